@@ -1,0 +1,6 @@
+#pragma once
+// Everything the game may call of the platform.
+
+#include "platform/types.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
