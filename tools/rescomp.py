@@ -45,6 +45,8 @@ import sys
 import traceback
 
 TOOLS_DIR = pathlib.Path(__file__).resolve().parent
+# Keep the source tree free of compiled caches.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(TOOLS_DIR))
 
 import bmp  # noqa: E402
@@ -226,8 +228,8 @@ def load_generator(module_path, spec):
     return module
 
 
-def run_generator(where, rtype, rid, spec, params):
-    module_path = TOOLS_DIR / (spec[1:] + ".py")
+def run_generator(where, generator_dir, rtype, rid, spec, params):
+    module_path = generator_dir / (spec[1:] + ".py")
     if not module_path.is_file():
         raise CompileError(where, f"no generator {module_path}")
     try:
@@ -291,7 +293,8 @@ class Resource:
 
 
 class Compiler:
-    def __init__(self):
+    def __init__(self, generator_dir=TOOLS_DIR):
+        self.generator_dir = pathlib.Path(generator_dir)
         self.resources = {}
         self.including = []
 
@@ -351,7 +354,7 @@ class Compiler:
 
     def convert(self, where, folder, kind, rid, source, params):
         if source.startswith("@"):
-            return run_generator(where, kind, rid, source, params)
+            return run_generator(where, self.generator_dir, kind, rid, source, params)
         converter = CONVERTERS.get(pathlib.Path(source).suffix.lower())
         if converter is None:
             raise CompileError(where, f"no converter for {source}")
