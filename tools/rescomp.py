@@ -122,20 +122,31 @@ def require_no_params(where, params):
 
 # ---- converters: (where, rtype, rid, source path, params) -> bytes ----
 
+def pixels_of(path, numbered_lines, width, colours, unknown):
+    """Rows of colours from (line number, text) pairs of one character per pixel."""
+    rows = []
+    for number, text in numbered_lines:
+        where = Where(path, number)
+        if len(text) != width:
+            raise CompileError(where, f"{len(text)} characters, want {width}")
+        try:
+            rows.append([colours[c] for c in text])
+        except KeyError as e:
+            raise CompileError(where, f"{unknown} {e.args[0]!r}") from None
+    return rows
+
+
 def convert_level(where, rtype, rid, path, params):
     require_no_params(where, params)
-    rows = [line.rstrip("\n") for line in path.read_text(encoding="utf-8").splitlines() if line.strip()]
-    if len(rows) != LEVEL_HEIGHT:
-        raise CompileError(where, f"{path.name}: {len(rows)} rows, want {LEVEL_HEIGHT}")
-    pixels = []
-    for y, row in enumerate(rows, 1):
-        if len(row) != LEVEL_WIDTH:
-            raise CompileError(where, f"{path.name}:{y}: {len(row)} letters, want {LEVEL_WIDTH}")
-        try:
-            pixels.append([LEVEL_LETTERS[c] for c in row])
-        except KeyError as e:
-            raise CompileError(where, f"{path.name}:{y}: unknown letter {e.args[0]!r}") from None
+    text = path.read_text(encoding="utf-8")
+    lines = [(number, line) for number, line in enumerate(text.splitlines(), 1) if line.strip()]
+    if len(lines) != LEVEL_HEIGHT:
+        raise CompileError(Where(path, 1), f"{len(lines)} rows, want {LEVEL_HEIGHT}")
+    pixels = pixels_of(path, lines, LEVEL_WIDTH, LEVEL_LETTERS, "unknown letter")
     return bmp.encode_bmp(pixels, bpp=4, palette=CLASSIC_16)
+
+
+COLOUR = re.compile(r"#[0-9A-Fa-f]{6}")
 
 
 def parse_pix(path):
@@ -159,7 +170,7 @@ def parse_pix(path):
             in_palette = True
         elif stripped == "rows":
             return read_pix_rows(path, lines[index + 1:], index + 1, size, bpp, palette, mapping)
-        elif in_palette and len(words) == 2 and len(words[0]) == 1 and re.fullmatch(r"#[0-9A-Fa-f]{6}", words[1]):
+        elif in_palette and len(words) == 2 and len(words[0]) == 1 and COLOUR.fullmatch(words[1]):
             colour = tuple(int(words[1][i:i + 2], 16) for i in (1, 3, 5))
             if words[0] in mapping:
                 raise CompileError(where, f"character {words[0]!r} given twice")
@@ -178,15 +189,8 @@ def read_pix_rows(path, lines, first_line, size, bpp, palette, mapping):
         lines = lines[:-1]
     if len(lines) != height:
         raise CompileError(Where(path, first_line), f"{len(lines)} rows, want {height}")
-    rows = []
-    for offset, text in enumerate(lines, 1):
-        where = Where(path, first_line + offset)
-        if len(text) != width:
-            raise CompileError(where, f"{len(text)} characters, want {width}")
-        try:
-            rows.append([mapping[c] for c in text])
-        except KeyError as e:
-            raise CompileError(where, f"character {e.args[0]!r} is not in the palette") from None
+    numbered = [(first_line + offset, text) for offset, text in enumerate(lines, 1)]
+    rows = pixels_of(path, numbered, width, mapping, "character not in the palette:")
     return rows, bpp, palette
 
 
