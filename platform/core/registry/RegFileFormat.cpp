@@ -8,8 +8,7 @@ namespace platform {
 
 namespace {
 
-constexpr char kHeader[] =
-    "; Nomlet 2 settings. Values are bytes in hex; hex(N) marks a type other than binary.\n";
+constexpr char kHeader[] = "; Nomlet 2 settings: bytes in hex; hex(N) marks a type other than binary.\n";
 constexpr size_t kWrapColumn = 76;
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kMaxCodePoint = 0x10FFFF;
@@ -283,7 +282,13 @@ size_t parseRegFile(std::string_view text, RegistryData& data) {
 
 std::string formatRegFile(const RegistryData& data) {
     std::string out = kHeader;
-    for (const auto& [folded, key] : data.keys()) {
+    const auto& keys = data.keys();
+    for (const auto& [folded, key] : keys) {
+        // A parent without values is implied by its children when the file is read back.
+        auto child = keys.lower_bound(folded + RegistryData::kSeparator);
+        bool hasChild = child != keys.end() && child->first.starts_with(folded + RegistryData::kSeparator);
+        if (key.values.empty() && hasChild)
+            continue;
         out += "\n[" + toUtf8(key.path) + "]\n";
         for (const auto& [foldedName, value] : key.values)
             appendValue(out, value);

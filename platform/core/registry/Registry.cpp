@@ -94,7 +94,7 @@ LONG openKey(HKEY key, LPCWSTR subKey, bool create, PHKEY result, LPDWORD dispos
 
 } // namespace
 
-LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPCWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
                      PHKEY result, LPDWORD disposition) {
     return openKey(key, subKey, true, result, disposition);
 }

@@ -122,7 +122,7 @@ RegistryStore::FileState RegistryStore::readFile(RegistryData& data, std::string
     if (dir_.empty())
         return FileState::Missing;
     FileHandle file(open(path().c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.ok() && errno == ENOENT)
+    if (!file.ok() && (errno == ENOENT || errno == ENOTDIR))
         return FileState::Missing;
     if (!file.ok()) {
         problem = "cannot be read (" + errorText() + ")";

@@ -35,8 +35,8 @@ typedef HKEY* PHKEY;
 
 // Opens subKey under key, creating it and any missing parents (also when asked only to read).
 // className may be null or empty; disposition may be null.
-LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR className, DWORD options, REGSAM access,
-                     LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPCWSTR className, DWORD options,
+                     REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 // Opens an existing key: ERROR_FILE_NOT_FOUND when it does not exist.
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result);
 // type and data may be null. With data null, *size answers the stored size. A buffer smaller than the
