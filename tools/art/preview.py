@@ -22,6 +22,7 @@ import bmp  # noqa: E402
 MANIFEST = HERE.parent.parent / "resources" / "art" / "sprites.manifest"
 SCALE = 4
 SHEET_BG = (0, 0, 128)
+SET_BASES = (150, 170, 190, 210)
 LEVEL_1 = """\
 XXXXXXXXXXXXXXXXXXXX
 X........XX........X
@@ -55,8 +56,8 @@ def load_entries():
     return entries
 
 
-def generate(rtype, rid, module, params={}):
-    return importlib.import_module(module.split("/")[-1]).make(rtype, rid, params)
+def generate(rtype, rid, module, params=None):
+    return importlib.import_module(module.split("/")[-1]).make(rtype, rid, params or {})
 
 
 def picture(data):
@@ -85,7 +86,7 @@ def wall_like(grid, x, y):
     return 0 <= y < len(grid) and 0 <= x < len(grid[0]) and grid[y][x] in "X="
 
 
-def maze(base, out):
+def maze(base, modules, out):
     grid = LEVEL_1.splitlines()
     masks = (3, 12, 15, 0, 13, 14, 7, 11, 1, 2, 4, 8, 5, 6, 9, 10)
     img = Image.new("RGB", (240, 228), (0, 0, 0))
@@ -93,7 +94,7 @@ def maze(base, out):
 
     def tile(rid):
         if rid not in tiles:
-            tiles[rid] = picture(generate("BITMAP", rid, "art/tiles" if rid < 400 and rid not in range(103, 123) else "art/sprites"))
+            tiles[rid] = picture(generate("BITMAP", rid, modules[rid]))
         return tiles[rid]
 
     for x in range(20):
@@ -108,10 +109,10 @@ def maze(base, out):
             if c == "=":
                 rid = base + (17 if wall_like(grid, x, y - 1) and wall_like(grid, x, y + 1) else 16)
             img.paste(tile(rid), (x * 12 - 2, y * 12 - 2))
-    for rid, (x, y) in ((105, (10 * 12, 13 * 12)), (400, (9 * 12, 7 * 12)), (402, (4 * 12, 5 * 12)),
-                        (404, (15 * 12 + 5, 3 * 12)), (406, (10 * 12, 9 * 12)), (410, (1 * 12, 11 * 12)),
-                        (412, (18 * 12, 15 * 12)), (420, (12 * 12, 17 * 12)), (450 + 2 * (base - 150) // 20, (9 * 12 + 6, 11 * 12)),
-                        (481, (6 * 12, 1 * 12)), (483, (13 * 12, 1 * 12))):
+    bonus = 450 + 2 * SET_BASES.index(base)
+    for rid, (x, y) in ((105, (120, 156)), (400, (108, 84)), (402, (48, 60)), (404, (185, 36)),
+                        (406, (120, 108)), (410, (12, 132)), (412, (216, 180)), (420, (144, 204)),
+                        (bonus, (114, 132)), (481, (72, 12)), (483, (156, 12))):
         img.paste(tile(rid), (x - 2, y - 2))
     img.resize((240 * 3, 228 * 3), Image.NEAREST).save(out / f"maze-{base}.png")
 
@@ -121,8 +122,9 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     entries = load_entries()
     sheet(entries, out)
-    for base in (150, 170, 190, 210):
-        maze(base, out)
+    modules = {rid: module for _, rid, module, _ in entries}
+    for base in SET_BASES:
+        maze(base, modules, out)
 
 
 if __name__ == "__main__":
