@@ -1,56 +1,37 @@
 #!/usr/bin/env python3
-"""Draws every picture of the resource manifest at 3x on the game's dark blue, labelled with its
+"""Draws every bitmap of the resource manifest at 3x on the game's dark blue, labelled with its
 id, into one PNG, so the whole set can be reviewed at a glance."""
 import argparse
-import importlib
 import os
+import pathlib
+import struct
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
-from bmp import decode_bmp  # noqa: E402
+import rescomp  # noqa: E402
+from bmp import FILE_HEADER_SIZE, decode_bmp  # noqa: E402
 
 SCALE = 3
 DARK_BLUE = (0, 0, 128)
 GAP = 16
 LABEL_HEIGHT = 18
-SHEET_WIDTH = 1800
+SHEET_WIDTH = 1500
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
-def manifest_lines(path):
-    """(type, id, source, params) of every line, following include lines."""
-    base = os.path.dirname(path)
-    with open(path) as f:
-        for raw in f:
-            line = raw.split("#", 1)[0].strip()
-            if not line:
-                continue
-            words = line.split()
-            if words[0] == "include":
-                yield from manifest_lines(os.path.join(base, words[1]))
-                continue
-            if len(words) < 3:
-                continue
-            params = dict(w.split("=", 1) for w in words[3:] if "=" in w)
-            yield words[0], int(words[1]), words[2], params, base
+def with_file_header(dib):
+    """A bitmap resource (info header onwards) as a whole .bmp file again."""
+    header_size, _, _, _, bpp = struct.unpack_from("<IiiHH", dib)
+    colours = struct.unpack_from("<I", dib, 32)[0] or (1 << bpp if bpp <= 8 else 0)
+    offset = FILE_HEADER_SIZE + header_size + 4 * colours
+    return struct.pack("<2sIHHI", b"BM", FILE_HEADER_SIZE + len(dib), 0, 0, offset) + dib
 
 
-def bitmap_bytes(rid, source, params, base):
-    """The .bmp file of one entry, or None when this tool cannot make it."""
-    if source.startswith("@art/"):
-        module = importlib.import_module(source[len("@art/"):])
-        return module.make("BITMAP", rid, params)
-    if source.lower().endswith(".bmp"):
-        with open(os.path.join(base, source), "rb") as f:
-            return f.read()
-    return None
-
-
-def picture(data):
-    width, height, rows = decode_bmp(data)
+def picture(dib):
+    width, height, rows = decode_bmp(with_file_header(dib))
     img = Image.new("RGB", (width, height))
     img.putdata([c for row in rows for c in row])
     return img.resize((width * SCALE, height * SCALE), Image.NEAREST)
@@ -61,19 +42,13 @@ def main():
     parser.add_argument("--manifest", default=os.path.join(TOOLS, "..", "resources", "manifest.txt"))
     parser.add_argument("--out", default="build/contact-sheet.png")
     args = parser.parse_args()
-    sys.path.insert(0, os.path.join(TOOLS, "art"))
-
-    tiles = []
-    for rtype, rid, source, params, base in manifest_lines(args.manifest):
-        if rtype != "BITMAP":
-            continue
-        try:
-            data = bitmap_bytes(rid, source, params, base)
-        except (ImportError, ValueError, OSError) as err:
-            print(f"contact-sheet: {rid}: {err}", file=sys.stderr)
-            continue
-        if data is not None:
-            tiles.append((rid, picture(data)))
+    # The resource compiler runs every generator and converter, exactly as the build does.
+    compiler = rescomp.Compiler()
+    try:
+        compiler.compile_manifest(pathlib.Path(args.manifest))
+    except rescomp.CompileError as e:
+        sys.exit(f"contact-sheet: {e}")
+    tiles = [(r.rid, picture(r.data)) for r in compiler.resources.values() if r.rtype == rescomp.RT_BITMAP]
     tiles.sort(key=lambda t: t[0])
 
     # Shelf packing: left to right, a new row when the next picture does not fit.
