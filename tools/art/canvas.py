@@ -124,7 +124,8 @@ class Supersampled:
         self.image.paste(layer, (0, 0), mask)
 
     def result(self):
-        return self.image.resize(self.size, Image.LANCZOS)
+        # A box filter: pixels untouched by any shape keep their exact background colour.
+        return self.image.reduce(SUPERSAMPLE)
 
 
 def quantise(img, keep):

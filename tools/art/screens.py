@@ -212,7 +212,7 @@ def splash():
 def title_banner():
     w, h = 240, 60
     c = Supersampled((w, h), DARK_BLUE)
-    for box in ((-10, 1, 250, 7), (-10, 53, 250, 59)):
+    for box in ((-10, 2, 250, 8), (-10, 52, 250, 58)):
         figures.wall(c, box, radius=3)
     for x in range(44, 66, 7):
         figures.dot(c, x, 31, 1.4)
