@@ -63,7 +63,7 @@ def letters_size(text, style="small", spacing=None):
 
 def centred_letters(img, text, box, top, bottom=None, style="small", outline=None, shadow=None,
                     spacing=None):
-    """Lettering centred in box (x, y, w, h); the outline's pixel is counted in the size."""
+    """Lettering centred in box (x, y, w, h); an outline or shadow spreads one pixel beyond it."""
     w, h = letters_size(text, style, spacing)
     bx, by, bw, bh = box
     x = bx + (bw - w) // 2
@@ -119,9 +119,6 @@ class Supersampled:
         """face: from Supersampled.face."""
         self.draw.text(tuple(self.s(xy)), text, font=face, fill=fill, anchor=anchor,
                        stroke_width=round(stroke * SUPERSAMPLE), stroke_fill=stroke_fill)
-
-    def paste_layer(self, layer, mask):
-        self.image.paste(layer, (0, 0), mask)
 
     def result(self):
         # A box filter: pixels untouched by any shape keep their exact background colour.

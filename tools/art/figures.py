@@ -18,7 +18,6 @@ GHOST_RED = (232, 32, 32)
 GHOST_GREEN = (32, 200, 64)
 GHOST_MAGENTA = (232, 48, 216)
 GHOST_BLUE = (48, 112, 255)
-GHOST_FRIGHTENED = (32, 200, 232)
 
 
 def _mix(c, other, t):
@@ -34,7 +33,8 @@ def player(canvas, cx, cy, r, mouth=40, facing=0, background=(0, 0, 0)):
     canvas.ellipse((cx - inner, cy - inner, cx + inner, cy + inner), fill=PLAYER_BODY)
     hl = r * 0.55
     hx, hy = cx - r * 0.28, cy - r * 0.34
-    canvas.ellipse((hx - hl, hy - hl * 0.7, hx + hl, hy + hl * 0.7), fill=_mix(PLAYER_BODY, PLAYER_LIGHT, 0.7))
+    canvas.ellipse((hx - hl, hy - hl * 0.7, hx + hl, hy + hl * 0.7),
+                   fill=_mix(PLAYER_BODY, PLAYER_LIGHT, 0.7))
     if mouth:
         canvas.pieslice((cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1), facing - mouth / 2,
                         facing + mouth / 2, fill=background)
@@ -60,12 +60,13 @@ def _sprout(canvas, x, y, r):
     tip = (sx + r * 0.62, sy - r * 0.22)
     mid = ((sx + tip[0]) / 2, (sy + tip[1]) / 2)
     bulge = (r * 0.1, r * 0.2)
-    leaf = [stem_top, (mid[0] - bulge[0], mid[1] - bulge[1] * 1.6), tip, (mid[0] + bulge[0], mid[1] + bulge[1])]
+    leaf = [stem_top, (mid[0] - bulge[0], mid[1] - bulge[1] * 1.6), tip,
+            (mid[0] + bulge[0], mid[1] + bulge[1])]
     canvas.polygon(leaf, fill=LEAF, outline=LEAF_DARK, width=max(0.6, r * 0.06))
     canvas.line([stem_top, tip], LEAF_DARK, max(0.4, r * 0.03))
 
 
-def ghost(canvas, x, y, w, colour, look=(1, 0), frightened=False, wave=0):
+def ghost(canvas, x, y, w, colour, look=(1, 0), wave=0):
     """A ghost standing in the box (x, y, w, w * 1.1): dome, wavy hem and eyes looking `look`."""
     h = w * 1.1
     r = w / 2
@@ -85,13 +86,6 @@ def ghost(canvas, x, y, w, colour, look=(1, 0), frightened=False, wave=0):
     canvas.ellipse((x, y, x + w, y + w), fill=colour)
     canvas.polygon(points, fill=colour)
     canvas.ellipse((x + w * 0.18, y + w * 0.1, x + w * 0.5, y + w * 0.32), fill=light)
-    if frightened:
-        face = (255, 230, 200)
-        for ex in (x + w * 0.3, x + w * 0.7):
-            canvas.ellipse((ex - w * 0.08, y + w * 0.38, ex + w * 0.08, y + w * 0.56), fill=face)
-        zig = [(x + w * (0.15 + 0.1 * i), y + w * (0.8 if i % 2 else 0.72)) for i in range(8)]
-        canvas.line(zig, fill=face, width=w * 0.06)
-        return
     lx, ly = look
     for ex in (x + w * 0.3, x + w * 0.7):
         ey = y + w * 0.45

@@ -11,7 +11,7 @@ for _path in (_HERE, os.path.dirname(_HERE)):
         sys.path.insert(0, _path)
 import figures  # noqa: E402
 import tips  # noqa: E402
-from canvas import Supersampled, centred_letters, letters, letters_size, lerp, to_bmp  # noqa: E402
+from canvas import Supersampled, centred_letters, letters, lerp, to_bmp  # noqa: E402
 
 # Colours other pictures must match.
 BLACK = (0, 0, 0)  # maze floor: banners, lives well
@@ -129,7 +129,7 @@ def button(word, size, style, pressed):
 
 def title(word):
     img = new((160, 20), DARK_BLUE)
-    x, y, w, h = centred_letters(img, word, (0, 0, 160, 20), LIGHT_BLUE_TOP, LIGHT_BLUE_BOTTOM,
+    x, _, w, _ = centred_letters(img, word, (0, 0, 160, 20), LIGHT_BLUE_TOP, LIGHT_BLUE_BOTTOM,
                                  shadow=SHADOW_ON_BLUE)
     for x0, x1 in ((4, x - 6), (x + w + 5, 155)):
         for xx in range(x0, x1 + 1):
@@ -139,7 +139,8 @@ def title(word):
 
 
 def logo(canvas, cx, top, size):
-    """The game's name: warm lettering in a dark rim with a drop shadow, and a red badge '2'."""
+    """The game's name: warm lettering in a dark rim with a drop shadow, and a red badge '2'.
+    _shade_logo then gives the lettering its gradient."""
     face = canvas.face("DejaVuSans-Bold.ttf", size)
     x0, y0, x1, y1 = canvas.text_box("NOMLET", face)
     width = x1 - x0
@@ -150,8 +151,6 @@ def logo(canvas, cx, top, size):
                 stroke_fill=(0, 0, 0))
     canvas.text((left, top), "NOMLET", face, fill=(255, 214, 0), stroke=size * 0.09,
                 stroke_fill=(128, 32, 0))
-    # Lighten the upper half of the lettering for a lit-from-above look.
-    canvas.text((left, top), "NOMLET", face, fill=(255, 214, 0))
     bx = left + width + size * 0.2 + badge / 2
     by = top + (y0 + y1) / 2
     canvas.ellipse((bx - badge / 2 - 1.5, by - badge / 2 - 1.5, bx + badge / 2 + 1.5, by + badge / 2 + 1.5),
@@ -161,7 +160,6 @@ def logo(canvas, cx, top, size):
                    fill=(248, 120, 110))
     canvas.text((bx, by), "2", canvas.face("DejaVuSans-Bold.ttf", badge * 0.85), fill=(255, 255, 255),
                 anchor="mm")
-    return left, left + total
 
 
 def _shade_logo(img, box):
