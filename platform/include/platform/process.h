@@ -30,7 +30,8 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
                     LPVOID environment, LPWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
                     LPPROCESS_INFORMATION processInformation);
 
-typedef INT_PTR (*FARPROC)();
+// Cast to the procedure's own type before calling; the generic form keeps those casts free of warnings.
+typedef void (*FARPROC)();
 
 // Modules come from a table of built-in ones; no file is ever loaded. Names are compared without
 // ASCII case, and ".dll" is implied when the name has no extension.
