@@ -14,6 +14,7 @@
 
 #include "process/HelpViewer.h"
 #include "process/ProcessRecorder.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -101,22 +102,10 @@ TEST(HelpViewerArguments, AnEmptyAnchorIsLeftOut) {
 class HelpViewerLaunchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/nomlet2-viewer-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        viewer_ = dir_ + "/viewer";
+        ASSERT_FALSE(scratch_.path().empty());
         std::ofstream(viewer_)
             << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
         ASSERT_EQ(chmod(viewer_.c_str(), 0700), 0);
-        const char* path = std::getenv("PATH");
-        oldPath_ = path ? path : "";
-    }
-
-    void TearDown() override {
-        unsetenv("NOMLET2_HELP_VIEWER");
-        setenv("PATH", oldPath_.c_str(), 1);
-        std::string command = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
     std::string waitForOutput() {
@@ -132,9 +121,10 @@ class HelpViewerLaunchTest : public ::testing::Test {
         return {};
     }
 
-    std::string dir_;
-    std::string viewer_;
-    std::string oldPath_;
+    testsupport::ScratchDirectory scratch_;
+    const std::string viewer_ = scratch_.path() + "/viewer";
+    testsupport::ScopedVariable configuredViewer_{"NOMLET2_HELP_VIEWER", nullptr};
+    testsupport::ScopedVariable path_{"PATH", std::getenv("PATH")};
 };
 
 TEST_F(HelpViewerLaunchTest, TheViewerGetsTheUrlAsOneArgumentWithoutAShell) {
@@ -146,7 +136,7 @@ TEST_F(HelpViewerLaunchTest, TheViewerGetsTheUrlAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(HelpViewerLaunchTest, AViewerThatCannotBeFoundFails) {
-    setenv("PATH", dir_.c_str(), 1); // holds no xdg-open
+    setenv("PATH", scratch_.path().c_str(), 1); // holds no xdg-open
     WCHAR line[261] = u"nomlet2.htm";
     EXPECT_FALSE(
         CreateProcessW(u"PegHelp.exe", line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));

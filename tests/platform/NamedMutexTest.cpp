@@ -1,8 +1,8 @@
 #include "platform/process.h"
 #include "platform/threads.h"
 
-#include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "process/RuntimeDirectory.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -20,24 +21,7 @@ constexpr DWORD kAlreadyExists = 183;
 // Points the runtime directory at a fresh temporary one for the test.
 class NamedMutexTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/nomlet2-mutex-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base_ = pattern;
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        hadOld_ = old != nullptr;
-        old_ = old ? old : "";
-        setenv("XDG_RUNTIME_DIR", base_.c_str(), 1);
-    }
-
-    void TearDown() override {
-        if (hadOld_)
-            setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        std::string command = "rm -rf '" + base_ + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
+    void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
 
     std::vector<std::string> lockFiles() const {
         std::vector<std::string> names;
@@ -64,9 +48,9 @@ class NamedMutexTest : public ::testing::Test {
         return WEXITSTATUS(status);
     }
 
-    std::string base_;
-    std::string old_;
-    bool hadOld_ = false;
+    testsupport::ScratchDirectory scratch_;
+    const std::string& base_ = scratch_.path();
+    testsupport::ScopedVariable runtimeDir_{"XDG_RUNTIME_DIR", base_.c_str()};
 };
 
 TEST_F(NamedMutexTest, ASecondProcessSeesTheNameTaken) {
@@ -96,7 +80,7 @@ TEST_F(NamedMutexTest, TheSameProcessAskingAgainAlsoSeesItTakenUntilTheFirstHand
 
 TEST_F(NamedMutexTest, NamesWithPathCharactersStayInsideTheDirectoryAndStayDistinct) {
     std::vector<HANDLE> handles;
-    for (LPCWSTR name : {u"../../escape", u"a/b", u"a_b", u"a.b", u"..", u"\u00C4rger", u"x\\y"}) {
+    for (LPCWSTR name : {u"../escape", u"a/b", u"a_b", u"a.b", u"..", u"\u00C4rger", u"x\\y"}) {
         handles.push_back(CreateMutexW(nullptr, FALSE, name));
         ASSERT_NE(handles.back(), nullptr);
         EXPECT_NE(GetLastError(), kAlreadyExists) << "names must not collide";
