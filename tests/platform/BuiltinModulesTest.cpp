@@ -64,6 +64,7 @@ TEST_F(BuiltinModulesTest, AnAbsentModuleFailsToLoadAndFreeingNothingIsHarmless)
     platform::setBuiltinModuleAbsent(u"testshell.dll", true);
     HMODULE module = LoadLibraryW(u"testshell.dll");
     EXPECT_EQ(module, nullptr);
+    EXPECT_TRUE(platform::isBuiltinModuleAbsent(u"TestShell"));
     EXPECT_FALSE(FreeLibrary(module));
     EXPECT_EQ(GetProcAddressW(module, u"AnswerSeven"), nullptr);
     platform::setBuiltinModuleAbsent(u"testshell.dll", false);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "DeviceProfile.h"
-#include "platform/process.h"
 #include "platform/system.h"
 #include "process/BuiltinModules.h"
 
@@ -88,19 +87,16 @@ TEST_F(StartupOptionsTest, UnknownOptionsMissingAndBadValuesAreErrors) {
 }
 
 TEST_F(StartupOptionsTest, ApplyingSetsTheDeviceProfileAndTheShellModule) {
-    platform::registerBuiltinModule(u"aygshell.dll", {});
     ASSERT_TRUE(parse({"--device", "landscape", "--shell", "none"}));
     platform::applyStartupOptions(options);
     EXPECT_EQ(platform::startupOptions().device, "landscape");
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
-    EXPECT_EQ(LoadLibraryW(u"aygshell.dll"), nullptr);
+    EXPECT_TRUE(platform::isBuiltinModuleAbsent(u"aygshell.dll"));
 
     ASSERT_TRUE(parse({}));
     platform::applyStartupOptions(options);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 240);
-    HMODULE shell = LoadLibraryW(u"aygshell.dll");
-    EXPECT_NE(shell, nullptr);
-    FreeLibrary(shell);
+    EXPECT_FALSE(platform::isBuiltinModuleAbsent(u"aygshell.dll"));
 }
 
 } // namespace

@@ -51,13 +51,15 @@ std::u16string moduleKey(const char16_t* name) {
     return key;
 }
 
-// Module behind a live handle, with the registry locked by the caller.
+// Module behind a live handle, with the registry locked by the caller; sets the error when there is none.
 Module* moduleOf(ModuleRegistry& r, HMODULE handle) {
     ModuleRef* ref = r.handles.get(handle);
-    if (!ref)
+    auto it = ref ? r.modules.find(ref->key) : r.modules.end();
+    if (it == r.modules.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
-    auto it = r.modules.find(ref->key);
-    return it == r.modules.end() ? nullptr : &it->second;
+    }
+    return &it->second;
 }
 
 } // namespace
@@ -87,6 +89,14 @@ void setBuiltinModuleAbsent(const char16_t* name, bool absent) {
         r.absent.insert(key);
     else
         r.absent.erase(key);
+}
+
+bool isBuiltinModuleAbsent(const char16_t* name) {
+    if (!name)
+        return false;
+    ModuleRegistry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.absent.count(moduleKey(name)) != 0;
 }
 
 HMODULE loadedBuiltinModule(const char16_t* name) {
@@ -135,15 +145,10 @@ FARPROC GetProcAddressW(HMODULE handle, LPCWSTR procName) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     platform::Module* module = platform::moduleOf(r, handle);
-    if (!module) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!module)
         return nullptr;
-    }
-    if (!procName || IS_INTRESOURCE(procName)) {
-        SetLastError(ERROR_PROC_NOT_FOUND);
-        return nullptr;
-    }
-    auto it = module->procs.find(procName);
+    // Ordinals are not served: procedures are known by name only.
+    auto it = procName && !IS_INTRESOURCE(procName) ? module->procs.find(procName) : module->procs.end();
     if (it == module->procs.end()) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
@@ -155,10 +160,8 @@ BOOL FreeLibrary(HMODULE handle) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     platform::Module* module = platform::moduleOf(r, handle);
-    if (!module) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!module)
         return FALSE;
-    }
     if (--module->loadCount == 0) {
         r.handles.remove(module->handle);
         module->handle = 0;

@@ -23,6 +23,7 @@ void registerBuiltinModule(const char16_t* name, std::initializer_list<BuiltinPr
 // An absent module fails to load even when registered (NOMLET2_SHELL=none removes "aygshell.dll").
 // Handles already given out keep working.
 void setBuiltinModuleAbsent(const char16_t* name, bool absent);
+bool isBuiltinModuleAbsent(const char16_t* name);
 // The handle of a module that is loaded now, else null.
 HMODULE loadedBuiltinModule(const char16_t* name);
 
