@@ -107,9 +107,10 @@ std::vector<std::string> helpViewerArguments(const std::u16string& commandLine,
         hash == std::u16string_view::npos ? std::u16string_view() : line.substr(hash + 1);
     if (!isHelpFileName(name) || !allPlain(anchor))
         return {};
-    std::string url = "file://" + percentEncodedPath(helpDirectory + "/" + toUtf8(name));
+    std::string url = "file://";
+    url += percentEncodedPath(helpDirectory + "/" + toUtf8(name));
     if (!anchor.empty())
-        url += "#" + toUtf8(anchor);
+        url.append("#").append(toUtf8(anchor));
     return {viewerProgram(), url};
 }
 
