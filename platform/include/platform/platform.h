@@ -2,6 +2,8 @@
 // Everything the game may call of the platform.
 
 #include "platform/process.h"
+#include "platform/registry.h"
+#include "platform/resources.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/threads.h"
