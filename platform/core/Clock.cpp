@@ -12,7 +12,7 @@ constexpr int64_t kMsPerSecond = 1000;
 constexpr int64_t kNsPerMs = 1000000;
 
 class HostClock : public Clock {
-  public:
+public:
     uint32_t tickCount() override {
         auto elapsed = std::chrono::steady_clock::now() - start_;
         return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
@@ -31,7 +31,7 @@ class HostClock : public Clock {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 
-  private:
+private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

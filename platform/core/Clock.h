@@ -7,7 +7,7 @@
 namespace platform {
 
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
     // Milliseconds since start, 32 bits, wrapping.
     virtual uint32_t tickCount() = 0;
@@ -22,13 +22,13 @@ void setClock(Clock* clock);
 
 // Installs a clock for the lifetime of a scope and puts the previous one back.
 class ScopedClock {
-  public:
+public:
     explicit ScopedClock(Clock& clock);
     ~ScopedClock();
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
 
-  private:
+private:
     Clock* previous_;
 };
 

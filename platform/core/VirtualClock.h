@@ -9,7 +9,7 @@
 namespace platform {
 
 class VirtualClock : public Clock {
-  public:
+public:
     // Starts at tick 0 on a fixed date.
     VirtualClock();
 
@@ -22,7 +22,7 @@ class VirtualClock : public Clock {
     void setTickCount(uint32_t ticks);
     void setSystemTime(const SYSTEMTIME& time);
 
-  private:
+private:
     std::mutex mutex_;
     uint32_t ticks_ = 0;
     int64_t unixMs_;

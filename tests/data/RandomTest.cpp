@@ -12,7 +12,7 @@ namespace {
 
 // Hands out the queued values in turn and remembers the seed.
 class StubRandomSource : public platform::RandomSource {
-  public:
+public:
     void seed(unsigned seed) override { seeds.push_back(seed); }
     int next() override { return values.empty() ? 0 : values[index++ % values.size()]; }
 
@@ -22,7 +22,7 @@ class StubRandomSource : public platform::RandomSource {
 };
 
 class RandomTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { platform::setRandomSource(&stub); }
     void TearDown() override { platform::setRandomSource(nullptr); }
 
@@ -59,7 +59,7 @@ TEST_F(RandomTest, EveryResultIsTheFloorOfTheExactQuotient) {
 }
 
 class SeedTest : public RandomTest {
-  protected:
+protected:
     unsigned seedAt(uint32_t ticks, WORD minute, WORD second, WORD milliseconds) {
         platform::VirtualClock clock;
         platform::ScopedClock installed(clock);

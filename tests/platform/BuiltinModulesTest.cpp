@@ -15,7 +15,7 @@ BOOL takesArguments(HWND, int value) {
 }
 
 class BuiltinModulesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::registerBuiltinModule(u"testshell.dll",
                                         {{u"AnswerSeven", answerSeven}, {u"TakesArguments", takesArguments}});

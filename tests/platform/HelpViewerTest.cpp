@@ -21,7 +21,7 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 class HelpViewerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::setProcessRecorder([this](const Arguments& arguments) { recorded.push_back(arguments); });
     }
@@ -100,7 +100,7 @@ TEST(HelpViewerArguments, AnEmptyAnchorIsLeftOut) {
 
 // Starts a real viewer: a script that writes the arguments it was given.
 class HelpViewerLaunchTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_FALSE(scratch_.path().empty());
         std::ofstream(viewer_)

@@ -20,7 +20,7 @@ constexpr DWORD kAlreadyExists = 183;
 
 // Points the runtime directory at a fresh temporary one for the test.
 class NamedMutexTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
 
     std::vector<std::string> lockFiles() const {

@@ -22,7 +22,7 @@ const char* fakeGetenv(const char* name) {
 }
 
 class StartupOptionsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { environment.clear(); }
     void TearDown() override { platform::applyStartupOptions(platform::StartupOptions{}); }
 

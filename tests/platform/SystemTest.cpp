@@ -9,7 +9,7 @@
 namespace {
 
 class SystemCalls : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { platform::setDeviceProfile(platform::DeviceProfile{}); }
 
     static platform::DeviceProfile profileNamed(const char* name) {

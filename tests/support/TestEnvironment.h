@@ -10,7 +10,7 @@ namespace testsupport {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class ScratchDirectory {
-  public:
+public:
     ScratchDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "nomlet2-test-XXXXXX").string();
         if (mkdtemp(pattern.data()))
@@ -27,13 +27,13 @@ class ScratchDirectory {
     // Empty when the directory could not be made.
     const std::string& path() const { return path_; }
 
-  private:
+private:
     std::string path_;
 };
 
 // Sets (or, for null, unsets) a variable and puts the old value back at the end of the scope.
 class ScopedVariable {
-  public:
+public:
     ScopedVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name))
             old_ = old;
@@ -51,7 +51,7 @@ class ScopedVariable {
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-  private:
+private:
     std::string name_;
     std::optional<std::string> old_;
 };

@@ -16,7 +16,7 @@ constexpr mode_t kLockFileMode = 0600;
 // Holds the lock file open (and locked, when this handle was the first) until the handle is closed or
 // the process ends. Not waitable: the game only asks whether the name was taken.
 class NamedMutex : public KernelObject {
-  public:
+public:
     explicit NamedMutex(int fd) : fd_(fd) {}
     ~NamedMutex() override {
         if (fd_ >= 0)
@@ -26,7 +26,7 @@ class NamedMutex : public KernelObject {
     bool wait(const Deadline&) override { return false; }
     bool waitable() const override { return false; }
 
-  private:
+private:
     int fd_;
 };
 

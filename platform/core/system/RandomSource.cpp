@@ -11,7 +11,7 @@ namespace {
 
 // The classic linear congruential generator of the handheld's C library: 15 bits per draw.
 class LinearCongruentialSource : public RandomSource {
-  public:
+public:
     void seed(unsigned seed) override {
         std::lock_guard lock(mutex_);
         state_ = seed;
@@ -23,7 +23,7 @@ class LinearCongruentialSource : public RandomSource {
         return static_cast<int>((state_ >> 16) & RAND15_MAX);
     }
 
-  private:
+private:
     static constexpr uint32_t kMultiplier = 214013;
     static constexpr uint32_t kIncrement = 2531011;
 

@@ -4,7 +4,7 @@
 namespace platform {
 
 class RandomSource {
-  public:
+public:
     virtual ~RandomSource() = default;
     virtual void seed(unsigned seed) = 0;
     // 0..32767.

@@ -6,7 +6,7 @@ namespace {
 
 // Writes into a caller's buffer, dropping what does not fit and keeping room for the terminator.
 class BoundedWriter {
-  public:
+public:
     BoundedWriter(LPWSTR buf, int capacity) : buf_(buf), capacity_(capacity) {}
 
     void put(WCHAR c) {
@@ -24,7 +24,7 @@ class BoundedWriter {
         return length_;
     }
 
-  private:
+private:
     LPWSTR buf_;
     int capacity_;
     int length_ = 0;

@@ -6,7 +6,7 @@ namespace platform {
 namespace {
 
 class EventObject : public KernelObject {
-  public:
+public:
     EventObject(bool manualReset, bool signalled) : manualReset_(manualReset), signalled_(signalled) {}
 
     bool wait(const Deadline& deadline) override {
@@ -32,7 +32,7 @@ class EventObject : public KernelObject {
         signalled_ = false;
     }
 
-  private:
+private:
     const bool manualReset_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -15,7 +15,7 @@ namespace platform {
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
 class KernelObject {
-  public:
+public:
     virtual ~KernelObject() = default;
     // Waits until the object is signalled (and takes the signal where it is taken by a wait); no
     // deadline waits for ever. False on time-out.

@@ -15,7 +15,7 @@ std::atomic<DWORD> nextThreadId{1};
 thread_local DWORD currentThreadId = 0;
 
 class ThreadObject : public KernelObject {
-  public:
+public:
     ThreadObject(DWORD id, bool suspended) : id_(id), suspendCount_(suspended ? 1 : 0) {}
 
     void run(LPTHREAD_START_ROUTINE start, LPVOID parameter) {
@@ -49,7 +49,7 @@ class ThreadObject : public KernelObject {
         return finished_ ? exitCode_ : STILL_ACTIVE;
     }
 
-  private:
+private:
     DWORD id_;
     std::mutex mutex_;
     std::condition_variable changed_;
