@@ -28,6 +28,15 @@ TEST(Utf8Conversion, BrokenInputBecomesReplacementCharacters) {
               "b");
 }
 
+TEST(Utf8Conversion, TheStrictFormRefusesWhatTheLenientOneReplaces) {
+    EXPECT_EQ(platform::toUtf16Strict("Gr\xC3\xBC\xC3\x9F"
+                                      "e"),
+              u"Gr\u00FC\u00DFe");
+    EXPECT_EQ(platform::toUtf16Strict("\xEF\xBF\xBD"), u"\uFFFD") << "a real replacement character is kept";
+    for (const char* broken : {"\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82", "\xFF", "\xF4\x90\x80\x80"})
+        EXPECT_FALSE(platform::toUtf16Strict(broken).has_value()) << broken;
+}
+
 TEST(Utf8Conversion, NullIsTheEmptyText) {
     EXPECT_EQ(toUtf8(static_cast<const char16_t*>(nullptr)), "");
 }

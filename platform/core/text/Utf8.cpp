@@ -44,9 +44,9 @@ void appendUtf16(std::u16string& out, char32_t c) {
     out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
 }
 
-// Decodes one UTF-8 sequence at text[i], advancing i; rejects overlong forms, surrogates and values
-// beyond the last code point.
-char32_t decodeUtf8(std::string_view text, size_t& i) {
+// Decodes one UTF-8 sequence at text[i], advancing i; null for overlong forms, surrogates, values
+// beyond the last code point and cut or stray bytes.
+std::optional<char32_t> decodeUtf8(std::string_view text, size_t& i) {
     auto lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80)
         return lead;
@@ -66,15 +66,15 @@ char32_t decodeUtf8(std::string_view text, size_t& i) {
         c = lead & 0x07;
         minimum = 0x10000;
     } else {
-        return kReplacement;
+        return std::nullopt;
     }
     for (int k = 0; k < continuation; ++k) {
         if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            return kReplacement;
+            return std::nullopt;
         c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
     }
     if (c < minimum || c > kMaxCodePoint || isSurrogate(c))
-        return kReplacement;
+        return std::nullopt;
     return c;
 }
 
@@ -105,7 +105,20 @@ std::u16string toUtf16(std::string_view text) {
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size())
-        appendUtf16(out, decodeUtf8(text, i));
+        appendUtf16(out, decodeUtf8(text, i).value_or(kReplacement));
+    return out;
+}
+
+std::optional<std::u16string> toUtf16Strict(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        std::optional<char32_t> c = decodeUtf8(text, i);
+        if (!c)
+            return std::nullopt;
+        appendUtf16(out, *c);
+    }
     return out;
 }
 
