@@ -88,7 +88,7 @@ SizedFont* FontEngine::font(const LOGFONTW& logFont) {
         FT_Done_Face(face);
         return nullptr;
     }
-    auto sized = std::make_unique<SizedFont>(face, kMonochromeGlyphs);
+    auto sized = std::make_unique<SizedFont>(face, kMonochromeGlyphs, cellHeight ? pixels : 0);
     SizedFont* result = sized.get();
     fonts_.emplace(key, std::move(sized));
     return result;

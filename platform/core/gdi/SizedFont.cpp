@@ -24,9 +24,15 @@ size_t glyphRenderCount() {
     return renderCount.load();
 }
 
-SizedFont::SizedFont(FT_Face face, bool monochrome)
+SizedFont::SizedFont(FT_Face face, bool monochrome, int cellHeight)
     : face_(face), monochrome_(monochrome), ascent_(roundedPixels(face->size->metrics.ascender)),
-      descent_(roundedPixels(-face->size->metrics.descender)) {}
+      descent_(roundedPixels(-face->size->metrics.descender)) {
+    const long units = long(face->ascender) - long(face->descender);
+    if (cellHeight > 0 && units > 0) {
+        ascent_ = int((long(cellHeight) * face->ascender + units / 2) / units);
+        descent_ = cellHeight - ascent_;
+    }
+}
 
 SizedFont::~SizedFont() {
     FT_Done_Face(face_);

@@ -24,8 +24,9 @@ struct Glyph {
 
 class SizedFont {
   public:
-    // Takes ownership of a face already sized; monochrome renders without anti-aliasing.
-    SizedFont(FT_Face face, bool monochrome);
+    // Takes ownership of a face already sized; monochrome renders without anti-aliasing. A cell height
+    // above 0 is split exactly into ascent and descent, else they come rounded from the face's size.
+    SizedFont(FT_Face face, bool monochrome, int cellHeight);
     ~SizedFont();
     SizedFont(const SizedFont&) = delete;
     SizedFont& operator=(const SizedFont&) = delete;
