@@ -10,9 +10,13 @@ constexpr int kMaxSide = 16384;
 constexpr int kBrightThreshold = 128 * 3;
 } // namespace
 
+bool Surface::sizeIsValid(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           int64_t(width) * int64_t(height) <= kMaxPixels;
+}
+
 std::unique_ptr<Surface> Surface::create(int width, int height, PixelFormat format) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        int64_t(width) * int64_t(height) > kMaxPixels)
+    if (!sizeIsValid(width, height))
         return nullptr;
     return std::unique_ptr<Surface>(new Surface(width, height, format));
 }

@@ -29,6 +29,7 @@ class Surface {
   public:
     // Null for sizes that are not positive or too large to hold.
     static std::unique_ptr<Surface> create(int width, int height, PixelFormat format);
+    static bool sizeIsValid(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
