@@ -2,6 +2,7 @@
 // built from masks.
 
 #include "GdiTestSupport.h"
+#include "TransparentCopySequence.h"
 
 using gditest::BitmapDC;
 using gditest::GdiTest;
@@ -151,6 +152,19 @@ TEST_F(GdiTest, BlitWithinOneBitmapScrollsWithoutSmearing) {
                                                   RGB(4, 0, 0), RGB(4, 0, 0)}));
 }
 
+TEST_F(GdiTest, FullWidthBlitBetweenEquallyWideBitmapsMovesTheRightRows) {
+    BitmapDC source(3, 5);
+    BitmapDC dest(3, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 3; ++x)
+            SetPixel(source.dc(), x, y, RGB(x, y, 1));
+    dest.fill(kOld);
+    BitBlt(dest.dc(), 0, 3, 3, 4, source.dc(), 0, 1, SRCCOPY);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(GetPixel(dest.dc(), x, y), y >= 3 ? RGB(x, y - 2, 1) : kOld) << "at " << x << "," << y;
+}
+
 TEST_F(GdiTest, BlitRefusesUnknownRopsAndMissingSources) {
     BitmapDC dest(2, 2);
     EXPECT_FALSE(BitBlt(dest.dc(), 0, 0, 2, 2, nullptr, 0, 0, SRCCOPY));
@@ -170,50 +184,6 @@ TEST_F(GdiTest, BlitSurvivesExtremeCoordinates) {
 }
 
 namespace {
-
-// The game's transparent copy, step by step: four memory DCs compatible with dstDC, two monochrome masks,
-// two colour bitmaps and nine transfers; every object is put back and deleted afterwards.
-void drawTransparent(HDC dstDC, HDC srcDC, int xDst, int yDst, int width, int height, int xSrc, int ySrc) {
-    HDC maskDC = CreateCompatibleDC(dstDC);
-    HDC inverseDC = CreateCompatibleDC(dstDC);
-    HDC compositeDC = CreateCompatibleDC(dstDC);
-    HDC savedDC = CreateCompatibleDC(dstDC);
-    const COLORREF key = GetPixel(srcDC, xSrc, ySrc);
-
-    HBITMAP inverseBitmap = CreateBitmap(width, height, 1, 1, nullptr);
-    HBITMAP maskBitmap = CreateBitmap(width, height, 1, 1, nullptr);
-    HBITMAP compositeBitmap = CreateCompatibleBitmap(dstDC, width, height);
-    HBITMAP savedBitmap = CreateCompatibleBitmap(dstDC, width, height);
-    HGDIOBJ oldInverse = SelectObject(inverseDC, inverseBitmap);
-    HGDIOBJ oldMask = SelectObject(maskDC, maskBitmap);
-    HGDIOBJ oldComposite = SelectObject(compositeDC, compositeBitmap);
-    HGDIOBJ oldSaved = SelectObject(savedDC, savedBitmap);
-
-    BitBlt(savedDC, 0, 0, width, height, srcDC, xSrc, ySrc, SRCCOPY);
-    const COLORREF oldBackground = SetBkColor(srcDC, key);
-    BitBlt(maskDC, 0, 0, width, height, srcDC, xSrc, ySrc, SRCCOPY);
-    SetBkColor(srcDC, oldBackground);
-    BitBlt(inverseDC, 0, 0, width, height, maskDC, 0, 0, NOTSRCCOPY);
-    BitBlt(compositeDC, 0, 0, width, height, dstDC, xDst, yDst, SRCCOPY);
-    BitBlt(compositeDC, 0, 0, width, height, maskDC, 0, 0, SRCAND);
-    BitBlt(srcDC, xSrc, ySrc, width, height, inverseDC, 0, 0, SRCAND);
-    BitBlt(compositeDC, 0, 0, width, height, srcDC, xSrc, ySrc, SRCPAINT);
-    BitBlt(dstDC, xDst, yDst, width, height, compositeDC, 0, 0, SRCCOPY);
-    BitBlt(srcDC, xSrc, ySrc, width, height, savedDC, 0, 0, SRCCOPY);
-
-    SelectObject(inverseDC, oldInverse);
-    SelectObject(maskDC, oldMask);
-    SelectObject(compositeDC, oldComposite);
-    SelectObject(savedDC, oldSaved);
-    DeleteObject(inverseBitmap);
-    DeleteObject(maskBitmap);
-    DeleteObject(compositeBitmap);
-    DeleteObject(savedBitmap);
-    DeleteDC(maskDC);
-    DeleteDC(inverseDC);
-    DeleteDC(compositeDC);
-    DeleteDC(savedDC);
-}
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
 constexpr int kPictureWidth = 6;
@@ -263,7 +233,7 @@ TEST_P(TransparentCopy, KeepsTheGroundUnderTheKeyColourAndCopiesTheRest) {
                 SetPixel(ground.dc(), x, y, groundPixel(x, y));
         const std::vector<COLORREF> pictureBefore = picture.pixels();
 
-        drawTransparent(ground.dc(), picture.dc(), at.x, at.y, kPictureWidth, kPictureHeight, 0, 0);
+        gditest::drawTransparent(ground.dc(), picture.dc(), at.x, at.y, kPictureWidth, kPictureHeight, 0, 0);
 
         for (int y = 0; y < kGround; ++y)
             for (int x = 0; x < kGround; ++x) {

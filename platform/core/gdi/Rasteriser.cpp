@@ -47,7 +47,13 @@ void transferWithRop(Surface& dest, const RECT& r, const SourceView& src, Conver
 }
 
 void copyRows(Surface& dest, const RECT& r, const SourceView& src) {
-    const size_t bytes = size_t(r.right - r.left) * sizeof(uint32_t);
+    const size_t width = size_t(r.right - r.left);
+    const size_t bytes = width * sizeof(uint32_t);
+    // Whole rows of equally wide surfaces lie end to end: one copy does them all.
+    if (width == size_t(dest.width()) && width == src.stride) {
+        std::memcpy(dest.row(r.top), src.row(0), bytes * size_t(r.bottom - r.top));
+        return;
+    }
     for (int y = 0; y < r.bottom - r.top; ++y)
         std::memcpy(dest.row(r.top + y) + r.left, src.row(y), bytes);
 }
