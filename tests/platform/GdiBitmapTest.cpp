@@ -40,7 +40,7 @@ COLORREF expectedPixel(const Picture& p, int x, int y) {
     return platform::colorrefFromRgb(p.bitsPerPixel == 24 ? v : p.palette[v]);
 }
 
-class BitmapFormat : public ::testing::TestWithParam<FormatCase> {};
+class BitmapFormat : public gditest::GdiTest, public ::testing::WithParamInterface<FormatCase> {};
 
 } // namespace
 
@@ -89,7 +89,7 @@ void PrintTo(const Corruption& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CorruptBitmap : public ::testing::TestWithParam<Corruption> {};
+class CorruptBitmap : public gditest::GdiTest, public ::testing::WithParamInterface<Corruption> {};
 
 } // namespace
 

@@ -63,7 +63,7 @@ void PrintTo(const RopCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RasterOperation : public ::testing::TestWithParam<RopCase> {};
+class RasterOperation : public gditest::GdiTest, public ::testing::WithParamInterface<RopCase> {};
 
 } // namespace
 
@@ -116,7 +116,7 @@ void PrintTo(const ClipCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class BlitClipping : public ::testing::TestWithParam<ClipCase> {};
+class BlitClipping : public gditest::GdiTest, public ::testing::WithParamInterface<ClipCase> {};
 
 } // namespace
 
@@ -214,7 +214,7 @@ void PrintTo(const Placement& p, std::ostream* os) {
     *os << p.name;
 }
 
-class TransparentCopy : public ::testing::TestWithParam<Placement> {};
+class TransparentCopy : public gditest::GdiTest, public ::testing::WithParamInterface<Placement> {};
 
 } // namespace
 

@@ -45,7 +45,7 @@ void PrintTo(const Spot& s, std::ostream* os) {
     *os << s.name;
 }
 
-class ImageListDraw : public ::testing::TestWithParam<Spot> {};
+class ImageListDraw : public gditest::GdiTest, public ::testing::WithParamInterface<Spot> {};
 
 } // namespace
 

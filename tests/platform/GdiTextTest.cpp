@@ -199,6 +199,16 @@ TEST_F(GdiTest, OpaqueTextFillsItsCellWithTheBackgroundColour) {
     EXPECT_EQ(sides(inkBounds(dc, 40, 20, kBlue)), sides({5, 3, 5 + size.cx, 3 + size.cy}));
 }
 
+TEST_F(GdiTest, ARectangleWithSwappedSidesIsTakenWithThemInOrder) {
+    TextDC swapped(40, 60, makeFont(u"Arial", 14));
+    TextDC ordered(40, 60, makeFont(u"Arial", 14));
+    draw(swapped.dc(), u"59", {0, 50, 30, 14}, DT_CENTER | DT_VCENTER);
+    draw(ordered.dc(), u"59", {0, 14, 30, 50}, DT_CENTER | DT_VCENTER);
+    EXPECT_EQ(swapped.pixels(), ordered.pixels());
+    EXPECT_GE(inkBounds(swapped, 40, 60, kBlue).top, 14) << "drawn, from the upper side down";
+    EXPECT_LT(inkBounds(swapped, 40, 60, kBlue).bottom, 50);
+}
+
 TEST_F(GdiTest, TextIsClippedToItsRectangleUnlessAskedNotTo) {
     TextDC clipped(60, 20, makeFont(u"Arial", 14));
     draw(clipped.dc(), u"WWWWWW", {0, 0, 20, 20}, 0);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kReportedBitsPerPixel = 16; // a colour handheld, whatever the surfaces hold
 constexpr int kDotsPerInch = 96;
+constexpr COLORREF kColourBits = 0xFFFFFF;
 
 WindowDcSource windowDcSource = nullptr;
 
@@ -29,6 +30,17 @@ DeviceContext* dcOrFail(HDC handle) {
     if (!dc)
         SetLastError(ERROR_INVALID_HANDLE);
     return dc;
+}
+
+// Replaces one of a DC's settings, answering the old value, or failure for a bad handle.
+template <typename T> T exchangeSetting(HDC handle, T DeviceContext::*setting, T value, T failure) {
+    DeviceContext* dc = dcOrFail(handle);
+    return dc ? std::exchange(dc->*setting, value) : failure;
+}
+
+template <typename T> T readSetting(HDC handle, T DeviceContext::*setting, T failure) {
+    DeviceContext* dc = dcOrFail(handle);
+    return dc ? dc->*setting : failure;
 }
 
 } // namespace
@@ -95,37 +107,27 @@ int GetDeviceCaps(HDC handle, int index) {
 }
 
 COLORREF SetTextColor(HDC handle, COLORREF colour) {
-    DeviceContext* dc = dcOrFail(handle);
-    if (!dc)
-        return CLR_INVALID;
-    return std::exchange(dc->textColour, colour & 0xFFFFFF);
+    return exchangeSetting(handle, &DeviceContext::textColour, colour & kColourBits, CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC handle) {
-    DeviceContext* dc = dcOrFail(handle);
-    return dc ? dc->textColour : CLR_INVALID;
+    return readSetting(handle, &DeviceContext::textColour, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC handle, COLORREF colour) {
-    DeviceContext* dc = dcOrFail(handle);
-    if (!dc)
-        return CLR_INVALID;
-    return std::exchange(dc->backgroundColour, colour & 0xFFFFFF);
+    return exchangeSetting(handle, &DeviceContext::backgroundColour, colour & kColourBits, CLR_INVALID);
 }
 
 COLORREF GetBkColor(HDC handle) {
-    DeviceContext* dc = dcOrFail(handle);
-    return dc ? dc->backgroundColour : CLR_INVALID;
+    return readSetting(handle, &DeviceContext::backgroundColour, CLR_INVALID);
 }
 
 int SetBkMode(HDC handle, int mode) {
-    DeviceContext* dc = dcOrFail(handle);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+    if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
-    return std::exchange(dc->backgroundMode, mode);
+    return exchangeSetting(handle, &DeviceContext::backgroundMode, mode, 0);
 }
 
 int GetBkMode(HDC handle) {
-    DeviceContext* dc = dcOrFail(handle);
-    return dc ? dc->backgroundMode : 0;
+    return readSetting(handle, &DeviceContext::backgroundMode, 0);
 }

@@ -28,7 +28,7 @@ HGDIOBJ& DeviceContext::slotFor(GdiObject& object) {
     case GdiKind::Pen:
         return pen_;
     case GdiKind::Font:
-        break;
+        return font_;
     }
     return font_;
 }

@@ -3,6 +3,7 @@
 //
 // An object counts the device contexts it is selected into; DeleteObject refuses while that count is
 // not zero, so a DC can never point at freed memory. Stock objects live for the whole run.
+// Like the handheld's own, drawing belongs to the window thread: the counts are not locked.
 
 #include "HandleTable.h"
 #include "Surface.h"

@@ -61,7 +61,8 @@ BOOL GetTextExtentPoint32W(HDC handle, LPCWSTR text, int length, SIZE* size) {
 }
 
 // Answers the text's height; with DT_VCENTER or DT_BOTTOM on a single line, the distance from the
-// rectangle's top to the text's bottom. A rectangle whose sides are swapped clips to the area between them.
+// rectangle's top to the text's bottom. A rectangle given with its sides swapped (top below bottom) is taken
+// with them in order, so the text shows between them.
 int DrawTextW(HDC handle, LPCWSTR text, int length, LPRECT rect, UINT format) {
     DeviceContext* dc = findDc(handle);
     if (!dc || !text || !rect)
@@ -70,7 +71,7 @@ int DrawTextW(HDC handle, LPCWSTR text, int length, LPRECT rect, UINT format) {
     if (!font)
         return 0;
     SizedFont& face = *font->face;
-    const RECT box = clampedRect(rect->left, rect->top, rect->right, rect->bottom);
+    const RECT box = normalised(clampedRect(rect->left, rect->top, rect->right, rect->bottom));
     const std::vector<TextLine> lines =
         layoutText(face, text, textLength(text, length), format, box.right - box.left);
     const int lineHeight = face.height();
@@ -91,11 +92,10 @@ int DrawTextW(HDC handle, LPCWSTR text, int length, LPRECT rect, UINT format) {
     if (placed)
         y = (format & DT_VCENTER) ? box.top + (int64_t(box.bottom) - box.top - lineHeight) / 2
                                   : int64_t(box.bottom) - lineHeight;
-    const RECT clip = normalised(box);
     for (const TextLine& line : lines) {
         const TextRun run{line.text.data(), line.text.size(), alignedX(box, line.width, format), int(y),
                           line.underlined};
-        drawTextRun(*dc, *font, run, (format & DT_NOCLIP) ? nullptr : &clip);
+        drawTextRun(*dc, *font, run, (format & DT_NOCLIP) ? nullptr : &box);
         y += lineHeight;
     }
     return int(placed ? y - box.top : total);

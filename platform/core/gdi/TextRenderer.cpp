@@ -12,7 +12,7 @@ namespace {
 
 constexpr RECT kEverywhere{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
 
-// A one-pixel line under or through part of the run, as a logical rectangle.
+// A one-pixel line under or through part of the run, in surface coordinates.
 RECT lineAcross(int left, int right, int y) {
     return {left, y, right, y + 1};
 }
