@@ -1,0 +1,35 @@
+#include "ConfigDir.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using ScopedEnv = testsupport::ScopedVariable;
+
+TEST(ConfigDir, OwnFolderThenXdgThenHomeDecideWhereSettingsLive) {
+    struct Case {
+        const char* own;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/tmp/own", "/xdg", "/home/u", "/tmp/own"},
+        {nullptr, "/xdg", "/home/u", "/xdg/nomlet2"},
+        {"", "/xdg", "/home/u", "/xdg/nomlet2"},
+        {nullptr, nullptr, "/home/u", "/home/u/.config/nomlet2"},
+        {nullptr, "relative/xdg", "/home/u", "/home/u/.config/nomlet2"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv own("NOMLET2_HOME", c.own);
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(platform::configDir(), c.expected) << (c.own ? c.own : "-") << " " << (c.xdg ? c.xdg : "-");
+    }
+}
+
+} // namespace
