@@ -3,6 +3,7 @@
 #include "data/Random.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 

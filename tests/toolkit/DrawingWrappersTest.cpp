@@ -5,6 +5,7 @@
 #include "toolkit/OffscreenBuffer.h"
 
 #include "game/LevelPicture.h"
+#include "gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,17 @@ constexpr int kLevelOnePicture = 500;
 constexpr uint32_t kMissingPicture = 39999;
 
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
+
+// The screen's context: what the game's views hand their buffers as reference.
+class ScreenDC {
+public:
+    ScreenDC() : dc_(GetDC(nullptr)) {}
+    ~ScreenDC() { ReleaseDC(nullptr, dc_); }
+    operator HDC() const { return dc_; }
+
+private:
+    HDC dc_;
+};
 
 void fill(HDC dc, int x, int y, int w, int h, COLORREF colour) {
     RECT rc{x, y, x + w, y + h};
@@ -28,7 +40,8 @@ TEST(DrawTransparent, KeyColouredPixelsLeaveTheDestinationAndTheRestCopyThePictu
     {
         // The picture: a key-coloured ground (its top-left pixel) with a red cross and a blue corner.
         const COLORREF key = RGB(0, 0, 0);
-        OffscreenBuffer picture(nullptr, 8, 8);
+        ScreenDC screenDC;
+        OffscreenBuffer picture(screenDC, 8, 8);
         fill(picture.handle(), 0, 0, 8, 8, key);
         fill(picture.handle(), 3, 0, 2, 8, RGB(255, 0, 0));
         fill(picture.handle(), 0, 3, 8, 2, RGB(255, 0, 0));
@@ -38,7 +51,7 @@ TEST(DrawTransparent, KeyColouredPixelsLeaveTheDestinationAndTheRestCopyThePictu
             for (int x = 0; x < 8; ++x)
                 pictureBefore[y][x] = GetPixel(picture.handle(), x, y);
 
-        OffscreenBuffer screen(nullptr, 20, 20);
+        OffscreenBuffer screen(screenDC, 20, 20);
         fill(screen.handle(), 0, 0, 20, 20, RGB(10, 200, 30));
         drawTransparent(screen.handle(), picture.handle(), 5, 6, 8, 8, 0, 0);
 
@@ -113,9 +126,10 @@ TEST(MemoryDC, SelectingNothingSelectsNothingAndTheFirstReplacedObjectGoesBack) 
     MemoryDC dc(nullptr, nullptr);
     EXPECT_EQ(dc.select(nullptr), nullptr);
     HGDIOBJ original = GetCurrentObject(dc.handle(), OBJ_BITMAP);
+    ScreenDC screenDC;
     Bitmap a, b;
-    ASSERT_TRUE(a.createCompatible(nullptr, 4, 4));
-    ASSERT_TRUE(b.createCompatible(nullptr, 4, 4));
+    ASSERT_TRUE(a.createCompatible(screenDC, 4, 4));
+    ASSERT_TRUE(b.createCompatible(screenDC, 4, 4));
     EXPECT_EQ(dc.select(a.handle()), original);
     EXPECT_EQ(dc.select(b.handle()), a.handle());
 }
