@@ -18,19 +18,19 @@
 namespace audiotest {
 
 class ManualClock : public platform::Clock {
-  public:
+public:
     uint32_t tickCount() override { return now_.load(); }
     void systemTime(SYSTEMTIME* out) override { *out = {}; }
     void sleep(uint32_t ms) override { now_ += ms; }
     void advance(uint32_t ms) { now_ += ms; }
 
-  private:
+private:
     std::atomic<uint32_t> now_{1000};
 };
 
 // Every sound test runs against the recorder on a virtual clock.
 class RecorderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::setClock(&clock);
         platform::setAudioOutput(&recorder);

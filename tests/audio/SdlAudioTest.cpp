@@ -13,7 +13,7 @@ constexpr auto kPatience = std::chrono::seconds(5);
 
 // SDL's dummy driver consumes samples in real time without a sound card, as under CI.
 class SdlAudio : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform::setAudioOutput(&output);

@@ -28,7 +28,7 @@ struct Buffer {
 };
 
 class WaveOut : public RecorderTest {
-  protected:
+protected:
     void SetUp() override {
         RecorderTest::SetUp();
         WAVEFORMATEX format = pcm8();
@@ -50,7 +50,7 @@ class WaveOut : public RecorderTest {
 
     HWAVEOUT device = nullptr;
 
-  private:
+private:
     std::deque<Buffer> buffers_;
 };
 

@@ -12,7 +12,7 @@ namespace platform {
 enum class AudioPath { WaveOut, SystemSound };
 
 class AudioStream {
-  public:
+public:
     // Closing the stream cuts whatever it still holds.
     virtual ~AudioStream() = default;
     // Queues samples behind those fed before. soundId names the resource they came from, 0 if none.
@@ -24,7 +24,7 @@ class AudioStream {
 };
 
 class AudioOutput {
-  public:
+public:
     virtual ~AudioOutput() = default;
     virtual bool available() = 0;
     // Null when the host has no audio.

@@ -11,7 +11,7 @@ constexpr int kScale = 256; // 8-bit sample steps to 16-bit ones
 } // namespace
 
 class Mixer::Channel : public AudioStream {
-  public:
+public:
     Channel(Mixer& mixer, uint32_t rate) : mixer_(mixer), step_(double(rate) / mixer.outputRate_) {}
     ~Channel() override { mixer_.remove(this); }
 
@@ -49,7 +49,7 @@ class Mixer::Channel : public AudioStream {
             position_ = 0;
     }
 
-  private:
+private:
     Mixer& mixer_;
     double step_;
     double position_ = 0;

@@ -14,13 +14,13 @@
 namespace platform {
 
 class Mixer {
-  public:
+public:
     explicit Mixer(uint32_t outputRate);
 
     std::unique_ptr<AudioStream> open(uint32_t rate);
     void render(int16_t* out, size_t frames);
 
-  private:
+private:
     class Channel;
 
     void remove(Channel* channel);

@@ -10,7 +10,7 @@
 namespace platform {
 
 class SystemSound {
-  public:
+public:
     static SystemSound& instance();
 
     // False when nothing was started: no audio, a format other than 8-bit mono PCM, or (keepCurrent)
@@ -20,7 +20,7 @@ class SystemSound {
     // Lets go of the stream, so a test can swap the output.
     void close();
 
-  private:
+private:
     std::mutex mutex_;
     std::unique_ptr<AudioStream> stream_;
     uint32_t rate_ = 0;

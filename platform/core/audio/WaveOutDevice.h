@@ -11,7 +11,7 @@
 namespace platform {
 
 class WaveOutDevice {
-  public:
+public:
     explicit WaveOutDevice(std::unique_ptr<AudioStream> stream);
 
     MMRESULT prepare(WAVEHDR* header);
@@ -21,7 +21,7 @@ class WaveOutDevice {
     // True while headers are queued.
     bool busy();
 
-  private:
+private:
     struct Queued {
         WAVEHDR* header;
         uint64_t end; // the stream position at which its last sample has played

@@ -12,7 +12,7 @@ constexpr uint64_t kMsPerSecond = 1000;
 // Plays at its rate from the moment samples arrive while idle; the play head is worked out from the
 // clock whenever asked.
 class AudioRecorder::Stream : public AudioStream {
-  public:
+public:
     Stream(AudioRecorder& recorder, AudioPath path, uint32_t rate)
         : recorder_(recorder), path_(path), rate_(rate) {}
 
@@ -39,7 +39,7 @@ class AudioRecorder::Stream : public AudioStream {
         anchorTime_ = clock().tickCount();
     }
 
-  private:
+private:
     uint64_t playedAt(uint32_t now) const {
         uint32_t elapsed = now - anchorTime_;
         uint64_t position = anchorPosition_ + uint64_t(elapsed) * rate_ / kMsPerSecond;

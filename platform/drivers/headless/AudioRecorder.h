@@ -18,7 +18,7 @@ struct PlayedSound {
 };
 
 class AudioRecorder : public AudioOutput {
-  public:
+public:
     bool available() override;
     std::unique_ptr<AudioStream> open(AudioPath path, uint32_t rate) override;
 
@@ -27,7 +27,7 @@ class AudioRecorder : public AudioOutput {
     std::vector<PlayedSound> played() const;
     void clear();
 
-  private:
+private:
     class Stream;
     void record(PlayedSound sound);
 

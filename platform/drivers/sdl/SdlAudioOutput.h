@@ -11,7 +11,7 @@
 namespace platform {
 
 class SdlAudioOutput : public AudioOutput {
-  public:
+public:
     SdlAudioOutput() = default;
     // Close every stream first.
     ~SdlAudioOutput() override;
@@ -19,7 +19,7 @@ class SdlAudioOutput : public AudioOutput {
     bool available() override;
     std::unique_ptr<AudioStream> open(AudioPath path, uint32_t rate) override;
 
-  private:
+private:
     // Opens the device the first time it is needed; a failure is final.
     bool start();
     void openDevice();

@@ -3,7 +3,7 @@
 
 #include "platform/registry.h"
 #include "platform/resources.h"
-#include "platform/types.h"
 #include "platform/sound.h"
+#include "platform/types.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
