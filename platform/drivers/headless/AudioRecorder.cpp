@@ -14,7 +14,15 @@ constexpr uint64_t kMsPerSecond = 1000;
 class AudioRecorder::Stream : public AudioStream {
 public:
     Stream(AudioRecorder& recorder, AudioPath path, uint32_t rate)
-        : recorder_(recorder), path_(path), rate_(rate) {}
+        : recorder_(recorder), path_(path), rate_(rate) {
+        std::lock_guard lock(recorder_.mutex_);
+        ++recorder_.openStreams_;
+    }
+
+    ~Stream() override {
+        std::lock_guard lock(recorder_.mutex_);
+        --recorder_.openStreams_;
+    }
 
     void feed(const uint8_t* samples, size_t count, uint32_t soundId) override {
         std::lock_guard lock(mutex_);
@@ -79,6 +87,11 @@ std::vector<PlayedSound> AudioRecorder::played() const {
 void AudioRecorder::clear() {
     std::lock_guard lock(mutex_);
     played_.clear();
+}
+
+int AudioRecorder::openStreams() const {
+    std::lock_guard lock(mutex_);
+    return openStreams_;
 }
 
 void AudioRecorder::record(PlayedSound sound) {

@@ -26,6 +26,8 @@ public:
     void setDeviceAvailable(bool available);
     std::vector<PlayedSound> played() const;
     void clear();
+    // Streams opened and not yet closed: a device left open shows here.
+    int openStreams() const;
 
 private:
     class Stream;
@@ -34,6 +36,7 @@ private:
     mutable std::mutex mutex_;
     bool available_ = true;
     std::vector<PlayedSound> played_;
+    int openStreams_ = 0;
 };
 
 } // namespace platform
