@@ -3,30 +3,26 @@
 
 namespace {
 
-constexpr DWORD kTone = 7011;
+constexpr DWORD kDot = 5001; // 218 samples at 8000 per second
 constexpr DWORD kMissing = 7099;
-
-const bool registered = [] {
-    audiotest::registerWave(kTone, audiotest::makeWave(audiotest::rampSamples(100), {8000, 18, true, false}));
-    return true;
-}();
 
 using SimpleSoundPlayerTest = audiotest::RecorderTest;
 
 TEST_F(SimpleSoundPlayerTest, PlaysTheResourceNamedByTheIdsLowWordAsASystemSound) {
     SimpleSoundPlayer player;
-    EXPECT_TRUE(player.load(kTone, nullptr));
-    player.play(0x10000 | kTone);
+    EXPECT_TRUE(player.load(kDot, nullptr));
+    player.play(0x10000 | kDot);
     auto sounds = played(platform::AudioPath::SystemSound);
     ASSERT_EQ(1u, sounds.size());
-    EXPECT_EQ(kTone, sounds[0].soundId);
+    EXPECT_EQ(kDot, sounds[0].soundId);
     EXPECT_EQ(8000u, sounds[0].rate);
+    EXPECT_EQ(218u, sounds[0].samples.size());
 }
 
 TEST_F(SimpleSoundPlayerTest, ASecondSoundWhileTheFirstPlaysIsDropped) {
     SimpleSoundPlayer player;
-    player.play(kTone);
-    player.play(kTone);
+    player.play(kDot);
+    player.play(kDot);
     EXPECT_EQ(1u, recorder.played().size());
 }
 

@@ -3,16 +3,10 @@
 
 namespace {
 
-constexpr DWORD kDotLike = 7001;       // laid out as the dot sound: format of 18 bytes, fact, data
-constexpr DWORD kEnergizerLike = 7002; // format of 16 bytes, data, LIST
 constexpr DWORD kNoData = 7003;
 constexpr DWORD kMissing = 7099;
 
 const bool registered = [] {
-    audiotest::registerWave(kDotLike,
-                            audiotest::makeWave(audiotest::rampSamples(218), {8000, 18, true, false}));
-    audiotest::registerWave(kEnergizerLike,
-                            audiotest::makeWave(audiotest::rampSamples(4544), {11025, 16, false, true}));
     auto noData = audiotest::makeWave(audiotest::rampSamples(10));
     noData[36] = 'x';
     audiotest::registerWave(kNoData, noData);
@@ -30,19 +24,22 @@ TEST(SoundClip, StartsEmpty) {
     EXPECT_EQ(0u, clip.header()->dwBufferLength);
 }
 
-TEST(SoundClip, PointsStraightAtTheSamplesInsideTheLoadedResource) {
-    SoundClip dot, energizer;
-    ASSERT_TRUE(dot.loadWave(kDotLike, nullptr));
-    ASSERT_TRUE(energizer.loadWave(kEnergizerLike, nullptr));
-
-    EXPECT_EQ(reinterpret_cast<LPSTR>(const_cast<uint8_t*>(resourceBytes(kDotLike) + 58)),
-              dot.header()->lpData);
-    EXPECT_EQ(218u, dot.header()->dwBufferLength);
-    EXPECT_EQ(reinterpret_cast<LPSTR>(const_cast<uint8_t*>(resourceBytes(kEnergizerLike) + 44)),
-              energizer.header()->lpData);
-    EXPECT_EQ(4544u, energizer.header()->dwBufferLength);
-    EXPECT_EQ(kEnergizerLike, energizer.resourceId());
-    EXPECT_EQ(0u, energizer.header()->dwFlags);
+TEST(SoundClip, PointsStraightAtEachGameSoundsSamplesInsideTheLoadedResource) {
+    const struct {
+        DWORD id;
+        DWORD sampleBytes;
+        size_t samplesAt;
+    } sounds[] = {{5001, 218, 58},  {5002, 4544, 44}, {5003, 2415, 46},
+                  {5004, 9646, 44}, {5005, 6928, 44}, {5006, 4836, 44}};
+    for (const auto& sound : sounds) {
+        SoundClip clip;
+        ASSERT_TRUE(clip.loadWave(sound.id, nullptr)) << sound.id;
+        const uint8_t* samples = resourceBytes(sound.id) + sound.samplesAt;
+        EXPECT_EQ(reinterpret_cast<LPSTR>(const_cast<uint8_t*>(samples)), clip.header()->lpData) << sound.id;
+        EXPECT_EQ(sound.sampleBytes, clip.header()->dwBufferLength) << sound.id;
+        EXPECT_EQ(sound.id, clip.resourceId());
+        EXPECT_EQ(0u, clip.header()->dwFlags);
+    }
 }
 
 TEST(SoundClip, AMissingResourceOrOneWithoutSamplesDoesNotLoad) {
