@@ -77,6 +77,31 @@ inline void putChunk(std::vector<uint8_t>& out, const char* tag, const std::vect
         out.push_back(0);
 }
 
+// The six layouts the game's sounds come in, for any walk over RIFF chunks.
+struct GameSoundLayout {
+    const char* name;
+    WaveLayout layout;
+    size_t sampleBytes;
+    size_t samplesAt;
+};
+
+inline void PrintTo(const GameSoundLayout& c, std::ostream* os) {
+    *os << c.name;
+}
+
+inline std::string layoutName(const ::testing::TestParamInfo<GameSoundLayout>& info) {
+    return info.param.name;
+}
+
+inline auto gameSoundLayouts() {
+    return ::testing::Values(GameSoundLayout{"Dot", {8000, 18, true, false}, 218, 58},
+                             GameSoundLayout{"Energizer", {11025, 16, false, true}, 4544, 44},
+                             GameSoundLayout{"Bonus", {11025, 18, false, false}, 2415, 46},
+                             GameSoundLayout{"Caught", {11025, 16, false, false}, 9646, 44},
+                             GameSoundLayout{"GhostEaten", {11025, 16, false, true}, 6928, 44},
+                             GameSoundLayout{"ExtraLife", {11025, 16, false, true}, 4836, 44});
+}
+
 // Samples count up from first, so a test can tell which bytes were taken.
 inline std::vector<uint8_t> rampSamples(size_t count, uint8_t first = 1) {
     std::vector<uint8_t> samples(count);

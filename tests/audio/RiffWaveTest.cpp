@@ -5,23 +5,11 @@ namespace {
 
 using audiotest::makeWave;
 using audiotest::rampSamples;
-using audiotest::WaveLayout;
 
-struct LayoutCase {
-    const char* name;
-    WaveLayout layout;
-    size_t sampleBytes;
-    size_t samplesAt;
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class RiffWaveLayouts : public ::testing::TestWithParam<LayoutCase> {};
+class RiffWaveLayouts : public ::testing::TestWithParam<audiotest::GameSoundLayout> {};
 
 TEST_P(RiffWaveLayouts, FindTheFormatAndExactlyTheDataChunksSamples) {
-    const LayoutCase& c = GetParam();
+    const audiotest::GameSoundLayout& c = GetParam();
     auto image = makeWave(rampSamples(c.sampleBytes), c.layout);
     platform::WaveImage wave;
     ASSERT_TRUE(platform::parseRiffWave(image.data(), image.size(), &wave));
@@ -32,14 +20,7 @@ TEST_P(RiffWaveLayouts, FindTheFormatAndExactlyTheDataChunksSamples) {
     EXPECT_EQ(c.sampleBytes, wave.sampleBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameSounds, RiffWaveLayouts,
-                         ::testing::Values(LayoutCase{"Dot", {8000, 18, true, false}, 218, 58},
-                                           LayoutCase{"Energizer", {11025, 16, false, true}, 4544, 44},
-                                           LayoutCase{"Bonus", {11025, 18, false, false}, 2415, 46},
-                                           LayoutCase{"Caught", {11025, 16, false, false}, 9646, 44},
-                                           LayoutCase{"GhostEaten", {11025, 16, false, true}, 6928, 44},
-                                           LayoutCase{"ExtraLife", {11025, 16, false, true}, 4836, 44}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameSounds, RiffWaveLayouts, audiotest::gameSoundLayouts(), audiotest::layoutName);
 
 TEST(RiffWave, ADataLengthPastTheEndIsCutAtTheEnd) {
     auto image = makeWave(rampSamples(100));

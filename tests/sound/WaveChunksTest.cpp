@@ -24,35 +24,17 @@ Found walk(const std::vector<uint8_t>& file) {
     return {ok, ok ? size_t(samples - file.data()) : 0, bytes};
 }
 
-struct LayoutCase {
-    const char* name;
-    audiotest::WaveLayout layout;
-    DWORD sampleBytes;
-    size_t samplesAt;
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class WaveChunkLayouts : public ::testing::TestWithParam<LayoutCase> {};
+class WaveChunkLayouts : public ::testing::TestWithParam<audiotest::GameSoundLayout> {};
 
 TEST_P(WaveChunkLayouts, TakeExactlyTheDataChunksPayload) {
-    const LayoutCase& c = GetParam();
+    const audiotest::GameSoundLayout& c = GetParam();
     Found found = walk(makeWave(rampSamples(c.sampleBytes), c.layout));
     EXPECT_TRUE(found.ok);
     EXPECT_EQ(c.samplesAt, found.offset);
     EXPECT_EQ(c.sampleBytes, found.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameSounds, WaveChunkLayouts,
-                         ::testing::Values(LayoutCase{"Dot", {8000, 18, true, false}, 218, 58},
-                                           LayoutCase{"Energizer", {11025, 16, false, true}, 4544, 44},
-                                           LayoutCase{"Bonus", {11025, 18, false, false}, 2415, 46},
-                                           LayoutCase{"Caught", {11025, 16, false, false}, 9646, 44},
-                                           LayoutCase{"GhostEaten", {11025, 16, false, true}, 6928, 44},
-                                           LayoutCase{"ExtraLife", {11025, 16, false, true}, 4836, 44}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameSounds, WaveChunkLayouts, audiotest::gameSoundLayouts(), audiotest::layoutName);
 
 std::vector<uint8_t> withLength(std::vector<uint8_t> file, size_t at, uint32_t length) {
     for (int i = 0; i < 4; ++i)
