@@ -6,8 +6,10 @@ BENCH_DIR := build/bench
 TSAN_DIR := build/tsan
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
+# The artwork tools need Debian's python3-pil, which only the system interpreter sees.
+PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
 
-.PHONY: all deps build run test bench fuzz format clean
+.PHONY: all deps build run test bench fuzz sound-check format clean contact-sheet
 
 all: build
 
@@ -41,6 +43,15 @@ fuzz: deps
 		tests/fuzz/WaveChunksFuzz.cpp sound/WaveChunks.cpp platform/core/audio/RiffWave.cpp \
 		-o $(FUZZ_DIR)/wave_chunks_fuzz
 	$(FUZZ_DIR)/wave_chunks_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/found tests/fuzz/corpus
+
+# Plays the six sounds through both players on the host's audio, to be listened to.
+sound-check: build
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target nomlet2_soundcheck
+	$(RELEASE_DIR)/nomlet2_soundcheck
+
+# Every picture of the resource manifest at 3x on one page, for review.
+contact-sheet: deps
+	@$(PYTHON) tools/contact_sheet.py --manifest resources/manifest.txt --out build/contact-sheet.png
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -2,13 +2,11 @@
 // What the sound tests share: a clock that only the test moves, the recorder installed as the host's
 // audio, and RIFF WAVE images built to order.
 
-#include "Clock.h"
+#include "ResourceStore.h"
+#include "VirtualClock.h"
 #include "audio/AudioOutput.h"
 #include "platform/drivers/headless/AudioRecorder.h"
 
-#include "ResourceStore.h"
-
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <gtest/gtest.h>
@@ -16,17 +14,6 @@
 #include <vector>
 
 namespace audiotest {
-
-class ManualClock : public platform::Clock {
-public:
-    uint32_t tickCount() override { return now_.load(); }
-    void systemTime(SYSTEMTIME* out) override { *out = {}; }
-    void sleep(uint32_t ms) override { now_ += ms; }
-    void advance(uint32_t ms) { now_ += ms; }
-
-private:
-    std::atomic<uint32_t> now_{1000};
-};
 
 // Every sound test runs against the recorder on a virtual clock.
 class RecorderTest : public ::testing::Test {
@@ -48,7 +35,7 @@ protected:
         return out;
     }
 
-    ManualClock clock;
+    platform::VirtualClock clock;
     platform::AudioRecorder recorder;
 };
 

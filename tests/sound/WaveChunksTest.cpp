@@ -80,8 +80,9 @@ TEST(WaveChunks, EveryCorpusFileStaysInsideItsBytesAndAgreesWithThePlatformsWalk
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
         Found found = walk(file);
-        if (found.ok)
+        if (found.ok) {
             EXPECT_LE(found.offset + found.bytes, file.size()) << entry.path();
+        }
         platform::WaveImage wave;
         if (platform::parseRiffWave(file.data(), file.size(), &wave)) {
             EXPECT_TRUE(found.ok) << entry.path();

@@ -1,9 +1,13 @@
 #pragma once
 // Everything the game may call of the platform.
 
+#include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "platform/threads.h"
 #include "platform/types.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
