@@ -84,7 +84,9 @@ DWORD WINAPI WaveOutPlayer::feederThread(LPVOID) {
     if (!started)
         return 0;
     for (;;) {
-        WaitForSingleObject(wake, INFINITE);
+        // Without a working event the thread would spin; it ends instead and every sound is silent.
+        if (WaitForSingleObject(wake, INFINITE) != WAIT_OBJECT_0)
+            return 0;
         EnterCriticalSection(&lock);
         // A clip still queued is refused by the device: that request is simply dropped.
         if (pending)

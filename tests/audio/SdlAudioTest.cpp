@@ -1,9 +1,9 @@
 #include "AudioTestSupport.h"
 #include "platform/drivers/sdl/SdlAudioOutput.h"
 #include "platform/platform.h"
+#include "support/TestEnvironment.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -15,13 +15,13 @@ constexpr auto kPatience = std::chrono::seconds(5);
 class SdlAudio : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform::setAudioOutput(&output);
         if (!output.available())
             GTEST_SKIP() << "SDL has no dummy audio driver here";
     }
     void TearDown() override { platform::setAudioOutput(nullptr); }
 
+    testsupport::ScopedVariable dummyDriver{"SDL_AUDIODRIVER", "dummy"};
     platform::SdlAudioOutput output;
 };
 
@@ -57,6 +57,19 @@ TEST_F(SdlAudio, ASystemSoundFromMemoryIsTakenAndTheNextOneFollowsOnceItHasPlaye
     while (!asMemory() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+}
+
+TEST(SdlAudioWithoutAHostDevice, HasNoDevicesAndStaysSilentWithoutWaiting) {
+    testsupport::ScopedVariable noDriver("SDL_AUDIODRIVER", "no-such-driver");
+    platform::SdlAudioOutput output;
+    platform::setAudioOutput(&output);
+    EXPECT_EQ(0u, waveOutGetNumDevs());
+    WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, kRate, kRate, 1, 8, 0};
+    HWAVEOUT device = nullptr;
+    EXPECT_EQ(MMSYSERR_NODRIVER, waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL));
+    auto image = audiotest::makeWave(audiotest::rampSamples(10));
+    EXPECT_FALSE(PlaySoundW(reinterpret_cast<LPCWSTR>(image.data()), nullptr, SND_MEMORY | SND_ASYNC));
+    platform::setAudioOutput(nullptr);
 }
 
 } // namespace
