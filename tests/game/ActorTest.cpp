@@ -29,6 +29,11 @@ PlayerActor onColumn(int column, float position) {
     return actor;
 }
 
+// The free-axis tests run on row 9 or on column 10.
+PlayerActor onLine(bool vertical, float position) {
+    return vertical ? onColumn(10, position) : onRow(9, position);
+}
+
 // Brings the walk frame to 1 with steps that flip it on the second call.
 void toWalkFrame1(Actor& actor) {
     actor.advanceAnimation(4.0f);
@@ -182,7 +187,7 @@ class ActorWrap : public testing::TestWithParam<WrapCase> {};
 
 TEST_P(ActorWrap, SetAxisPositionWrapsOnceIntoTheMaze) {
     const WrapCase& wrap = GetParam();
-    PlayerActor player = wrap.vertical ? onColumn(10, 0.0f) : onRow(9, 0.0f);
+    PlayerActor player = onLine(wrap.vertical, 0.0f);
 
     player.setAxisPosition(wrap.given);
 
@@ -210,7 +215,7 @@ class ActorCellChange : public testing::TestWithParam<CellChangeCase> {};
 
 TEST_P(ActorCellChange, WouldChangeCellComparesTheCellOfTheWrappedNextPosition) {
     const CellChangeCase& c = GetParam();
-    PlayerActor player = c.vertical ? onColumn(10, c.position) : onRow(9, c.position);
+    PlayerActor player = onLine(c.vertical, c.position);
     player.setDirection(c.direction);
     ASSERT_FLOAT_EQ(player.axisPos(), c.position);
 
@@ -247,7 +252,7 @@ class ActorCurrentCell : public testing::TestWithParam<CurrentCellCase> {};
 
 TEST_P(ActorCurrentCell, IsTheNearestCellWithHalfACellGoingUp) {
     const CurrentCellCase& c = GetParam();
-    PlayerActor player = c.vertical ? onColumn(10, c.position) : onRow(9, c.position);
+    PlayerActor player = onLine(c.vertical, c.position);
 
     EXPECT_EQ(player.currentCell(), c.cell);
 }
