@@ -1,6 +1,7 @@
 // The player's settings between runs: "Data", the nine named values and their format number.
 
 #include "data/Settings.h"
+#include "data/ChampionsList.h"
 
 #include "StoredValues.h"
 
@@ -67,15 +68,21 @@ protected:
     }
 };
 
-TEST_F(StoredSettings, AFirstRunGivesEveryDefaultAndItsExitStoresDataAndTheNineValues) {
+TEST_F(StoredSettings, AFirstRunGivesEveryDefaultAndItsExitStoresDataTheNineValuesAndTheRecords) {
     Settings settings;
     settings.load(key);
+    ChampionsList champions;
+    defaultChampionsList(&champions);
+    EXPECT_FALSE(loadChampionsList(&champions));
     expectDataDefaults(settings);
     expectNamedDefaults(settings);
     EXPECT_EQ(settings.iBuildNum, 16);
 
     EXPECT_EQ(settings.save(key), ERROR_SUCCESS);
+    EXPECT_EQ(saveChampionsList(&champions), ERROR_SUCCESS);
     restart();
+    ASSERT_TRUE(stored(u"records"));
+    EXPECT_EQ(stored(u"records")->size(), 380u);
     ASSERT_TRUE(stored(u"Data"));
     EXPECT_EQ(stored(u"Data")->size(), 24u);
     for (LPCWSTR name : kNamedValues) {
