@@ -2,5 +2,6 @@
 // Everything the game may call of the platform.
 
 #include "platform/types.h"
+#include "platform/window.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
