@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs; costs nothing when they are all there.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config python3 libsdl2-dev libfreetype-dev libpng-dev fonts-dejavu-core
+packages=(g++ make cmake pkg-config python3 libsdl2-dev libfreetype-dev libpng-dev fonts-dejavu-core python3-pil
           googletest libgtest-dev libgmock-dev libbenchmark-dev)
 
 missing=()

@@ -1,6 +1,8 @@
 #pragma once
 // Everything the game may call of the platform.
 
+#include "platform/registry.h"
+#include "platform/resources.h"
 #include "platform/types.h"
 #include "platform/window.h"
 

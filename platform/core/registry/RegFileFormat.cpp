@@ -1,0 +1,299 @@
+#include "RegFileFormat.h"
+
+#include "platform/registry.h"
+
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+constexpr char kHeader[] = "; Nomlet 2 settings: bytes in hex; hex(N) marks a type other than binary.\n";
+constexpr size_t kWrapColumn = 76;
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+bool isHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (isHighSurrogate(c) || isLowSurrogate(c))
+            c = kReplacement;
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// Strict: overlong forms, surrogates and truncated sequences are damage.
+std::optional<std::u16string> fromUtf8(std::string_view text) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        int extra = lead < 0x80             ? 0
+                    : (lead & 0xE0) == 0xC0 ? 1
+                    : (lead & 0xF0) == 0xE0 ? 2
+                    : (lead & 0xF8) == 0xF0 ? 3
+                                            : -1;
+        if (extra < 0 || i + extra >= text.size())
+            return std::nullopt;
+        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kMinimum[extra] || c > kMaxCodePoint || isHighSurrogate(c) || isLowSurrogate(c))
+            return std::nullopt;
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string_view trim(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<uint32_t> parseHexNumber(std::string_view text) {
+    constexpr size_t kMaxDigits = 8;
+    if (text.empty() || text.size() > kMaxDigits)
+        return std::nullopt;
+    uint32_t value = 0;
+    for (char c : text) {
+        int digit = hexDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value << 4 | static_cast<uint32_t>(digit);
+    }
+    return value;
+}
+
+// "41,00,6e , 00" -> bytes; an empty list is an empty value.
+std::optional<std::vector<BYTE>> parseBytes(std::string_view text) {
+    std::vector<BYTE> bytes;
+    if (trim(text).empty())
+        return bytes;
+    while (true) {
+        size_t comma = text.find(',');
+        std::string_view token = trim(text.substr(0, comma));
+        std::optional<uint32_t> byte = token.size() == 2 ? parseHexNumber(token) : std::nullopt;
+        if (!byte)
+            return std::nullopt;
+        bytes.push_back(static_cast<BYTE>(*byte));
+        if (comma == std::string_view::npos)
+            return bytes;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// Reads the quoted (or "@") name at the start of line and consumes it.
+std::optional<std::string> parseValueName(std::string_view& line) {
+    if (line.starts_with('@')) {
+        line.remove_prefix(1);
+        return std::string();
+    }
+    if (!line.starts_with('"'))
+        return std::nullopt;
+    std::string name;
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            line.remove_prefix(i + 1);
+            return name;
+        }
+        if (line[i] == '\\' && ++i == line.size())
+            break;
+        name += line[i];
+    }
+    return std::nullopt;
+}
+
+bool parseValueLine(std::string_view line, const std::u16string& keyPath, RegistryData& data) {
+    std::optional<std::string> name = parseValueName(line);
+    if (!name)
+        return false;
+    line = trim(line);
+    if (!line.starts_with('='))
+        return false;
+    line = trim(line.substr(1));
+    RegistryValue value;
+    value.type = REG_BINARY;
+    if (line.starts_with("hex(")) {
+        size_t close = line.find("):");
+        if (close == std::string_view::npos)
+            return false;
+        std::optional<uint32_t> type = parseHexNumber(line.substr(4, close - 4));
+        if (!type)
+            return false;
+        value.type = *type;
+        line.remove_prefix(close + 2);
+    } else if (line.starts_with("hex:")) {
+        line.remove_prefix(4);
+    } else {
+        return false;
+    }
+    std::optional<std::vector<BYTE>> bytes = parseBytes(line);
+    std::optional<std::u16string> wideName = fromUtf8(*name);
+    if (!bytes || !wideName)
+        return false;
+    value.name = std::move(*wideName);
+    value.data = std::move(*bytes);
+    data.setValue(keyPath, std::move(value));
+    return true;
+}
+
+void appendValue(std::string& out, const RegistryValue& value) {
+    size_t lineStart = out.size();
+    if (value.name.empty()) {
+        out += '@';
+    } else {
+        out += '"';
+        for (char c : toUtf8(value.name)) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    if (value.type == REG_BINARY) {
+        out += "=hex:";
+    } else {
+        std::string type;
+        for (DWORD t = value.type; type.empty() || t != 0; t >>= 4)
+            type.insert(type.begin(), kDigits[t & 0xF]);
+        out += "=hex(" + type + "):";
+    }
+    for (size_t i = 0; i < value.data.size(); ++i) {
+        out += kDigits[value.data[i] >> 4];
+        out += kDigits[value.data[i] & 0xF];
+        if (i + 1 == value.data.size())
+            break;
+        out += ',';
+        if (out.size() - lineStart >= kWrapColumn) {
+            out += "\\\n  ";
+            lineStart = out.size() - 2;
+        }
+    }
+    out += '\n';
+}
+
+} // namespace
+
+std::u16string normalizeKeyPath(std::u16string_view path) {
+    std::u16string normal;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(RegistryData::kSeparator, start);
+        if (end == std::u16string_view::npos)
+            end = path.size();
+        if (end > start) {
+            if (!normal.empty())
+                normal += RegistryData::kSeparator;
+            normal += path.substr(start, end - start);
+        }
+        start = end + 1;
+    }
+    return normal;
+}
+
+size_t parseRegFile(std::string_view text, RegistryData& data) {
+    std::u16string keyPath;
+    size_t lineNumber = 0;
+    while (!text.empty()) {
+        // One logical line: physical lines ending in '\' continue on the next.
+        size_t firstLine = ++lineNumber;
+        std::string line;
+        while (true) {
+            size_t newline = text.find('\n');
+            std::string_view physical = trim(text.substr(0, newline));
+            text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+            bool continues = physical.ends_with('\\') && !physical.starts_with(';');
+            line += continues ? physical.substr(0, physical.size() - 1) : physical;
+            if (!continues)
+                break;
+            if (text.empty())
+                return firstLine;
+            ++lineNumber;
+        }
+        if (line.empty() || line.starts_with(';'))
+            continue;
+        if (line.starts_with('[')) {
+            std::optional<std::u16string> path;
+            if (line.ends_with(']'))
+                path = fromUtf8(std::string_view(line).substr(1, line.size() - 2));
+            if (!path || (keyPath = normalizeKeyPath(*path)).empty())
+                return firstLine;
+            data.ensureKey(keyPath);
+            continue;
+        }
+        if (keyPath.empty() || !parseValueLine(line, keyPath, data))
+            return firstLine;
+    }
+    return 0;
+}
+
+std::string formatRegFile(const RegistryData& data) {
+    std::string out = kHeader;
+    const auto& keys = data.keys();
+    for (const auto& [folded, key] : keys) {
+        // A parent without values is implied by its children when the file is read back.
+        auto child = keys.lower_bound(folded + RegistryData::kSeparator);
+        bool hasChild = child != keys.end() && child->first.starts_with(folded + RegistryData::kSeparator);
+        if (key.values.empty() && hasChild)
+            continue;
+        out += "\n[" + toUtf8(key.path) + "]\n";
+        for (const auto& [foldedName, value] : key.values)
+            appendValue(out, value);
+    }
+    return out;
+}
+
+} // namespace platform

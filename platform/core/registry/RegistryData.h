@@ -1,0 +1,52 @@
+#pragma once
+// The registry's contents in memory: keys by full path ("HKEY_CURRENT_USER\SOFTWARE\..."), each with
+// its values. Paths and names are looked up by their ASCII-folded form and keep their first spelling.
+
+#include "platform/types.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct RegistryValue {
+    std::u16string name;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
+struct RegistryKey {
+    std::u16string path;
+    std::map<std::u16string, RegistryValue> values; // by folded name
+};
+
+// One change, kept until it is written to the file and replayed on top of what the file then holds.
+struct RegistryChange {
+    enum class Kind { CreateKey, SetValue, DeleteValue };
+    Kind kind = Kind::CreateKey;
+    std::u16string keyPath;
+    RegistryValue value; // only the name for DeleteValue
+};
+
+class RegistryData {
+  public:
+    static constexpr char16_t kSeparator = u'\\';
+
+    const RegistryKey* findKey(std::u16string_view path) const;
+    // Creates the key and its missing parents; true when the key itself was new.
+    bool ensureKey(std::u16string_view path);
+    void setValue(std::u16string_view path, RegistryValue value);
+    void deleteValue(std::u16string_view path, std::u16string_view name);
+    void apply(const RegistryChange& change);
+
+    const std::map<std::u16string, RegistryKey>& keys() const { return keys_; }
+
+    static std::u16string fold(std::u16string_view text);
+
+  private:
+    std::map<std::u16string, RegistryKey> keys_; // by folded path
+};
+
+} // namespace platform

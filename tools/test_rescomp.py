@@ -1,0 +1,180 @@
+"""Tests of the resource compiler on small manifests in a temporary folder."""
+import pathlib
+import sys
+import tempfile
+import textwrap
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import bmp  # noqa: E402
+import rescomp  # noqa: E402
+
+
+class ManifestTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.root = pathlib.Path(self.dir.name)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def write(self, name, text):
+        path = self.root / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(textwrap.dedent(text).lstrip("\n"), encoding="utf-8")
+        return path
+
+    def compile(self, manifest="manifest.txt"):
+        compiler = rescomp.Compiler(generator_dir=self.root)
+        compiler.compile_manifest(self.root / manifest)
+        return {(r.type_name or r.rtype, r.rid): r.data for r in compiler.resources.values()}
+
+    def assert_error(self, fragment):
+        with self.assertRaises(rescomp.CompileError) as caught:
+            self.compile()
+        self.assertIn(fragment, str(caught.exception))
+        return str(caught.exception)
+
+
+class ErrorTest(ManifestTest):
+    def test_a_repeated_bitmap_id_names_the_second_line(self):
+        self.write("a.bin", "x")
+        self.write("manifest.txt", """
+            # comment
+            RCDATA 7 a.bin
+            BITMAP 7 a.pix
+            RCDATA 7 a.bin
+            """)
+        self.write("a.pix", "size 1 1\nbpp 24\npalette\nx #000000\nrows\nx\n")
+        message = self.assert_error("manifest.txt:4: duplicate id 7")
+        self.assertIn("manifest.txt:2", message)
+
+    def test_a_string_id_given_in_two_files_is_an_error(self):
+        self.write("one.txt", '5 "a"\n')
+        self.write("two.txt", '# second\n5 "b"\n')
+        self.write("manifest.txt", "STRINGS 0 one.txt\nSTRINGS 0 two.txt\n")
+        self.assert_error("two.txt:2: duplicate id 5")
+
+    def test_malformed_lines_are_errors_with_their_place(self):
+        cases = [
+            ("SOUND 1 a.bin\n", "manifest.txt:1: unknown resource type SOUND"),
+            ("RCDATA seven a.bin\n", "manifest.txt:1: bad id seven"),
+            ("RCDATA 70000 a.bin\n", "manifest.txt:1: bad id 70000"),
+            ("RCDATA 1\n", "manifest.txt:1: want TYPE ID SOURCE"),
+            ("# first\nRCDATA 1 missing.bin\n", "manifest.txt:2: no such file"),
+            ("RCDATA 1 a.xyz\n", "no converter for a.xyz"),
+            ("RCDATA 1 a.bin size=3\n", "takes no parameters"),
+            ("include\n", "include takes one path"),
+        ]
+        self.write("a.bin", "x")
+        self.write("a.xyz", "x")
+        for manifest, fragment in cases:
+            with self.subTest(manifest=manifest):
+                self.write("manifest.txt", manifest)
+                self.assert_error(fragment)
+
+    def test_malformed_strings_are_errors_with_their_place(self):
+        cases = [
+            ('1 unquoted\n', "s.txt:1: not a string line"),
+            ('1 "bad \\q escape"\n', "s.txt:1: unknown escape"),
+            ('70000 "big"\n', "s.txt:1: id 70000 out of range"),
+        ]
+        self.write("manifest.txt", "STRINGS 0 s.txt\n")
+        for strings, fragment in cases:
+            with self.subTest(strings=strings):
+                self.write("s.txt", strings)
+                self.assert_error(fragment)
+
+    def test_a_bitmap_generator_must_answer_a_bmp_file(self):
+        self.write("manifest.txt", "BITMAP 1 @gen/picture\n")
+        self.write("gen/picture.py", "def make(rtype, rid, params):\n    return b'not a picture'\n")
+        self.assert_error("manifest.txt:1: not a BMP file")
+
+    def test_a_level_map_with_a_stray_letter_is_an_error(self):
+        rows = ["X" * 20] * 19
+        rows[3] = "X" * 19 + "Q"
+        self.write("bad.lvl", "\n".join(rows) + "\n")
+        self.write("manifest.txt", "BITMAP 500 bad.lvl\n")
+        self.assert_error("bad.lvl:4: unknown letter 'Q'")
+
+
+class ConversionTest(ManifestTest):
+    def test_includes_resolve_paths_from_the_including_file(self):
+        self.write("art/one.bin", "1")
+        self.write("art/art.manifest", "RCDATA 1 one.bin\n")
+        self.write("manifest.txt", "include art/art.manifest\n")
+        self.assertEqual(self.compile(), {(rescomp.RT_RCDATA, 1): b"1"})
+
+    def test_strings_become_utf16_without_terminator_and_keep_their_blanks(self):
+        self.write("s.txt", r'''
+            # comment
+            1 "E P I S O D E  II"
+            2 "\n  line\tend \"q\" back\\slash"
+            3 "\u00e9\uD83D\uDE00"  # trailing comment
+            4 ""
+            ''')
+        self.write("manifest.txt", "STRINGS 0 s.txt\n")
+        got = self.compile()
+        self.assertEqual(got[(rescomp.RT_STRING, 1)], "E P I S O D E  II".encode("utf-16-le"))
+        self.assertEqual(got[(rescomp.RT_STRING, 2)], '\n  line\tend "q" back\\slash'.encode("utf-16-le"))
+        self.assertEqual(got[(rescomp.RT_STRING, 3)], "\u00e9\U0001F600".encode("utf-16-le"))
+        self.assertEqual(got[(rescomp.RT_STRING, 4)], b"")
+
+    def test_a_text_picture_becomes_a_bitmap_without_file_header(self):
+        self.write("p.pix", """
+            # two by three
+            size 2 3
+            bpp 4
+            palette
+            . #000000
+            r #FF0000
+            rows
+            r.
+            .r
+            rr
+            """)
+        self.write("manifest.txt", "BITMAP 9 p.pix\n")
+        data = self.compile()[(rescomp.RT_BITMAP, 9)]
+        width, height, rows = bmp.decode_bmp(b"BM" + bytes(8) + (14 + 40 + 64).to_bytes(4, "little") + data)
+        self.assertEqual((width, height), (2, 3))
+        black, red = (0, 0, 0), (255, 0, 0)
+        self.assertEqual(rows, [[red, black], [black, red], [red, red]])
+        self.assertEqual(data[14], 4)  # bits per pixel
+
+    def test_a_text_picture_with_a_short_row_is_an_error(self):
+        self.write("p.pix", "size 2 2\nbpp 24\npalette\nx #000000\nrows\nxx\nx\n")
+        self.write("manifest.txt", "BITMAP 9 p.pix\n")
+        self.assert_error("p.pix:7: 1 characters, want 2")
+
+    def test_a_generator_gets_its_type_id_and_parameters(self):
+        self.write("gen/echo.py", "def make(rtype, rid, params):\n"
+                   "    return f'{rtype} {rid} {sorted(params.items())}'.encode()\n")
+        self.write("manifest.txt", "RCDATA 12 @gen/echo colour=red size=3\n")
+        got = self.compile()
+        self.assertEqual(got[(rescomp.RT_RCDATA, 12)], b"RCDATA 12 [('colour', 'red'), ('size', '3')]")
+
+    def test_waves_are_a_named_type(self):
+        self.write("s.wav", "RIFF\0\0\0\0WAVEdata")
+        self.write("manifest.txt", "WAVE 5001 s.wav\n")
+        self.assertEqual(self.compile(), {("WAVE", 5001): b"RIFF\0\0\0\0WAVEdata"})
+
+
+class OutputTest(ManifestTest):
+    def test_the_generated_file_registers_every_entry(self):
+        self.write("s.txt", '3000 "A"\n')
+        self.write("a.bin", "\x01\x02")
+        self.write("manifest.txt", "STRINGS 0 s.txt\nBITMAP 3000 p.pix\nRCDATA 61802 a.bin\n")
+        self.write("p.pix", "size 1 1\nbpp 1\npalette\nx #FFFFFF\nrows\nx\n")
+        out = self.root / "out.cpp"
+        rescomp.compile_to(self.root / "manifest.txt", out)
+        text = out.read_text()
+        self.assertIn("{6, nullptr, 3000,", text)
+        self.assertIn("{2, nullptr, 3000,", text)
+        self.assertIn('"\\x01\\x02"', text)
+        self.assertIn("kCount = 3;", text)
+        self.assertIn("registerResources(kEntries, kCount)", text)
+
+
+if __name__ == "__main__":
+    unittest.main()
