@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -72,6 +73,8 @@ class Driver {
     virtual void setBusyCursor(bool busy) = 0;
     // Brings the host window to the front (another copy asked for it).
     virtual void raiseHostWindow() = 0;
+    // Names the host window after the program's main window.
+    virtual void setTitle(const std::u16string&) {}
 };
 
 // The driver in use; a headless one is made on first use when none was installed.
