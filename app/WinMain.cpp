@@ -1,3 +1,7 @@
+#include "data/Instance.h"
 #include "platform/platform.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    setProgramInstance(instance);
+    return 0;
+}

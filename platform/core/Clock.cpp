@@ -1,11 +1,15 @@
 #include "Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <thread>
 
 namespace platform {
 namespace {
+
+constexpr int64_t kMsPerSecond = 1000;
+constexpr int64_t kNsPerMs = 1000000;
 
 class HostClock : public Clock {
 public:
@@ -15,20 +19,9 @@ public:
     }
 
     void systemTime(SYSTEMTIME* out) override {
-        if (!out)
-            return;
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        tm utc{};
-        gmtime_r(&now.tv_sec, &utc);
-        out->wYear = static_cast<WORD>(utc.tm_year + 1900);
-        out->wMonth = static_cast<WORD>(utc.tm_mon + 1);
-        out->wDayOfWeek = static_cast<WORD>(utc.tm_wday);
-        out->wDay = static_cast<WORD>(utc.tm_mday);
-        out->wHour = static_cast<WORD>(utc.tm_hour);
-        out->wMinute = static_cast<WORD>(utc.tm_min);
-        out->wSecond = static_cast<WORD>(utc.tm_sec);
-        out->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
+        systemTimeFromUnixMs(int64_t(now.tv_sec) * kMsPerSecond + now.tv_nsec / kNsPerMs, out);
     }
 
     void sleep(uint32_t ms) override {
@@ -47,12 +40,59 @@ HostClock& hostClock() {
     return instance;
 }
 
-Clock* current = nullptr;
+std::atomic<Clock*> current{nullptr};
 
 } // namespace
 
-Clock& clock() { return current ? *current : hostClock(); }
+Clock& clock() {
+    Clock* installed = current.load();
+    return installed ? *installed : hostClock();
+}
 
-void setClock(Clock* clock) { current = clock; }
+void setClock(Clock* clock) {
+    current = clock;
+}
+
+ScopedClock::ScopedClock(Clock& clock) : previous_(current.load()) {
+    setClock(&clock);
+}
+
+ScopedClock::~ScopedClock() {
+    setClock(previous_);
+}
+
+void systemTimeFromUnixMs(int64_t unixMs, SYSTEMTIME* out) {
+    if (!out)
+        return;
+    // Floor division, so times before 1970 keep a milliseconds field in 0..999.
+    int64_t seconds = unixMs / kMsPerSecond;
+    int64_t ms = unixMs % kMsPerSecond;
+    if (ms < 0) {
+        ms += kMsPerSecond;
+        --seconds;
+    }
+    time_t t = static_cast<time_t>(seconds);
+    tm utc{};
+    gmtime_r(&t, &utc);
+    out->wYear = static_cast<WORD>(utc.tm_year + 1900);
+    out->wMonth = static_cast<WORD>(utc.tm_mon + 1);
+    out->wDayOfWeek = static_cast<WORD>(utc.tm_wday);
+    out->wDay = static_cast<WORD>(utc.tm_mday);
+    out->wHour = static_cast<WORD>(utc.tm_hour);
+    out->wMinute = static_cast<WORD>(utc.tm_min);
+    out->wSecond = static_cast<WORD>(utc.tm_sec);
+    out->wMilliseconds = static_cast<WORD>(ms);
+}
+
+int64_t unixMsFromSystemTime(const SYSTEMTIME& time) {
+    tm utc{};
+    utc.tm_year = time.wYear - 1900;
+    utc.tm_mon = time.wMonth - 1;
+    utc.tm_mday = time.wDay;
+    utc.tm_hour = time.wHour;
+    utc.tm_min = time.wMinute;
+    utc.tm_sec = time.wSecond;
+    return int64_t(timegm(&utc)) * kMsPerSecond + time.wMilliseconds;
+}
 
 } // namespace platform

@@ -20,4 +20,20 @@ Clock& clock();
 // Installs a clock (borrowed); null puts the host clock back.
 void setClock(Clock* clock);
 
+// Installs a clock for the lifetime of a scope and puts the previous one back.
+class ScopedClock {
+public:
+    explicit ScopedClock(Clock& clock);
+    ~ScopedClock();
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+
+private:
+    Clock* previous_;
+};
+
+// Calendar fields (UTC) of a time given in milliseconds since 1970, and back.
+void systemTimeFromUnixMs(int64_t unixMs, SYSTEMTIME* out);
+int64_t unixMsFromSystemTime(const SYSTEMTIME& time);
+
 } // namespace platform

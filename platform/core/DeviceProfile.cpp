@@ -1,30 +1,68 @@
 #include "DeviceProfile.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace platform {
 namespace {
+
+constexpr DWORD kOldMajorVersion = 2;
+
 DeviceProfile current;
+
+struct NamedProfile {
+    const char* name;
+    int width;
+    int height;
+};
+
+constexpr NamedProfile kNamedSizes[] = {
+    {"portrait", 240, 320},
+    {"landscape", 320, 240},
+    {"tall", 480, 640},
+};
+
+bool parseSide(const char* begin, const char* end, int* side) {
+    if (begin == end || *begin < '0' || *begin > '9')
+        return false;
+    auto [stop, error] = std::from_chars(begin, end, *side);
+    return error == std::errc() && stop == end && *side >= kMinScreenSide && *side <= kMaxScreenSide;
 }
 
-const DeviceProfile& deviceProfile() { return current; }
+// "240x319": two whole numbers in range and nothing else.
+bool parseSize(const char* name, int* width, int* height) {
+    const char* end = name + std::strlen(name);
+    const char* separator = std::strchr(name, 'x');
+    return separator && parseSide(name, separator, width) && parseSide(separator + 1, end, height);
+}
 
-void setDeviceProfile(const DeviceProfile& profile) { current = profile; }
+} // namespace
+
+const DeviceProfile& deviceProfile() {
+    return current;
+}
+
+void setDeviceProfile(const DeviceProfile& profile) {
+    current = profile;
+}
 
 bool deviceProfileByName(const char* name, DeviceProfile* profile) {
     if (!name || !profile)
         return false;
     DeviceProfile p;
-    if (std::strcmp(name, "portrait") == 0) {
-        p.width = 240;
-        p.height = 320;
-    } else if (std::strcmp(name, "landscape") == 0) {
-        p.width = 320;
-        p.height = 240;
-    } else if (std::strcmp(name, "tall") == 0) {
-        p.width = 480;
-        p.height = 640;
-    } else {
+    for (const NamedProfile& named : kNamedSizes) {
+        if (std::strcmp(name, named.name) == 0) {
+            p.width = named.width;
+            p.height = named.height;
+            *profile = p;
+            return true;
+        }
+    }
+    if (std::strcmp(name, "noversion") == 0) {
+        p.versionQueryFails = true;
+    } else if (std::strcmp(name, "oldversion") == 0) {
+        p.majorVersion = kOldMajorVersion;
+    } else if (!parseSize(name, &p.width, &p.height)) {
         return false;
     }
     *profile = p;

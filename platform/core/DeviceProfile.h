@@ -1,6 +1,6 @@
 #pragma once
 // The emulated handheld's screen and system version, chosen once per run
-// (NOMLET2_DEVICE or --device: portrait, landscape, tall).
+// (NOMLET2_DEVICE or --device: portrait, landscape, tall, or a test profile).
 
 #include "platform/types.h"
 
@@ -15,9 +15,15 @@ struct DeviceProfile {
     bool versionQueryFails = false;
 };
 
+// Screen sizes a profile may ask for, so a typing slip cannot ask for a huge surface.
+constexpr int kMinScreenSide = 16;
+constexpr int kMaxScreenSide = 2048;
+
 const DeviceProfile& deviceProfile();
 void setDeviceProfile(const DeviceProfile& profile);
-// Fills profile for "portrait", "landscape" or "tall"; false for any other name.
+// Fills profile for "portrait", "landscape" or "tall", or for the test profiles: "noversion" (the
+// version query fails), "oldversion" (major version 2) and "WIDTHxHEIGHT" such as "240x319" (version 3).
+// False for any other name.
 bool deviceProfileByName(const char* name, DeviceProfile* profile);
 
 } // namespace platform

@@ -1,3 +1,39 @@
-#include "platform/platform.h"
+// The process entry: reads the run's options, sets up the core and hands over to the game's WinMain.
 
-int main() { return WinMain(nullptr, nullptr, nullptr, 0); }
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "StartupOptions.h"
+#include "platform/platform.h"
+#include "system/ProgramInstance.h"
+
+namespace {
+constexpr int kUsageExitCode = 2;
+constexpr int kShowCommand = 5; // SW_SHOW
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    platform::StartupOptions options;
+    std::string error;
+    std::vector<std::string> warnings;
+    bool parsed = platform::parseStartupOptions(
+        arguments, [](const char* name) -> const char* { return std::getenv(name); }, &options, &error,
+        &warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "nomlet2: %s\n", warning.c_str());
+    if (!parsed) {
+        std::fprintf(stderr, "nomlet2: %s\n%s", error.c_str(), platform::startupUsage());
+        return kUsageExitCode;
+    }
+    if (options.showHelp) {
+        std::fputs(platform::startupUsage(), stdout);
+        return 0;
+    }
+    platform::applyStartupOptions(options);
+    // Every option is the platform's own, so the game's command line is empty.
+    static WCHAR commandLine[] = u"";
+    return WinMain(platform::programInstance(), nullptr, commandLine, kShowCommand);
+}

@@ -1,6 +1,7 @@
 #include "RegFileFormat.h"
 
 #include "platform/registry.h"
+#include "text/Utf8.h"
 
 #include <optional>
 
@@ -10,79 +11,6 @@ namespace {
 
 constexpr char kHeader[] = "; Nomlet 2 settings: bytes in hex; hex(N) marks a type other than binary.\n";
 constexpr size_t kWrapColumn = 76;
-constexpr char32_t kReplacement = 0xFFFD;
-constexpr char32_t kMaxCodePoint = 0x10FFFF;
-
-bool isHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLowSurrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string toUtf8(std::u16string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (isHighSurrogate(c) || isLowSurrogate(c))
-            c = kReplacement;
-        appendUtf8(out, c);
-    }
-    return out;
-}
-
-// Strict: overlong forms, surrogates and truncated sequences are damage.
-std::optional<std::u16string> fromUtf8(std::string_view text) {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80             ? 0
-                    : (lead & 0xE0) == 0xC0 ? 1
-                    : (lead & 0xF0) == 0xE0 ? 2
-                    : (lead & 0xF8) == 0xF0 ? 3
-                                            : -1;
-        if (extra < 0 || i + extra >= text.size())
-            return std::nullopt;
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-        if (c < kMinimum[extra] || c > kMaxCodePoint || isHighSurrogate(c) || isLowSurrogate(c))
-            return std::nullopt;
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += extra + 1;
-    }
-    return out;
-}
 
 std::string_view trim(std::string_view text) {
     size_t first = text.find_first_not_of(" \t\r");
@@ -180,7 +108,7 @@ bool parseValueLine(std::string_view line, const std::u16string& keyPath, Regist
         return false;
     }
     std::optional<std::vector<BYTE>> bytes = parseBytes(line);
-    std::optional<std::u16string> wideName = fromUtf8(*name);
+    std::optional<std::u16string> wideName = toUtf16Strict(*name);
     if (!bytes || !wideName)
         return false;
     value.name = std::move(*wideName);
@@ -268,7 +196,7 @@ size_t parseRegFile(std::string_view text, RegistryData& data) {
         if (line.starts_with('[')) {
             std::optional<std::u16string> path;
             if (line.ends_with(']'))
-                path = fromUtf8(std::string_view(line).substr(1, line.size() - 2));
+                path = toUtf16Strict(std::string_view(line).substr(1, line.size() - 2));
             if (!path || (keyPath = normalizeKeyPath(*path)).empty())
                 return firstLine;
             data.ensureKey(keyPath);

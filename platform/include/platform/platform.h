@@ -1,8 +1,12 @@
 #pragma once
 // Everything the game may call of the platform.
 
+#include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "platform/threads.h"
 #include "platform/types.h"
 #include "platform/window.h"
 

@@ -1,0 +1,102 @@
+#include "StartupOptions.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DeviceProfile.h"
+#include "platform/system.h"
+#include "process/BuiltinModules.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+std::map<std::string, std::string> environment;
+
+const char* fakeGetenv(const char* name) {
+    auto it = environment.find(name);
+    return it == environment.end() ? nullptr : it->second.c_str();
+}
+
+class StartupOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { environment.clear(); }
+    void TearDown() override { platform::applyStartupOptions(platform::StartupOptions{}); }
+
+    bool parse(const Arguments& arguments) {
+        error.clear();
+        warnings.clear();
+        return platform::parseStartupOptions(arguments, fakeGetenv, &options, &error, &warnings);
+    }
+
+    platform::StartupOptions options;
+    std::string error;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(StartupOptionsTest, DefaultsAreThePortraitDeviceUnderSdlWithTheShell) {
+    ASSERT_TRUE(parse({}));
+    EXPECT_EQ(options.device, "portrait");
+    EXPECT_EQ(options.driver, "sdl");
+    EXPECT_EQ(options.script, "");
+    EXPECT_FALSE(options.shellAbsent);
+    EXPECT_FALSE(options.showHelp);
+}
+
+TEST_F(StartupOptionsTest, OptionsAreRead) {
+    ASSERT_TRUE(parse({"--device", "landscape", "--headless", "--script", "run.txt", "--shell", "none"}));
+    EXPECT_EQ(options.device, "landscape");
+    EXPECT_EQ(options.driver, "headless");
+    EXPECT_EQ(options.script, "run.txt");
+    EXPECT_TRUE(options.shellAbsent);
+    ASSERT_TRUE(parse({"--driver", "headless", "--help"}));
+    EXPECT_EQ(options.driver, "headless");
+    EXPECT_TRUE(options.showHelp);
+}
+
+TEST_F(StartupOptionsTest, TheEnvironmentIsReadAndTheCommandLineWins) {
+    environment = {{"NOMLET2_DEVICE", "tall"}, {"NOMLET2_DRIVER", "headless"}, {"NOMLET2_SHELL", "none"}};
+    ASSERT_TRUE(parse({}));
+    EXPECT_EQ(options.device, "tall");
+    EXPECT_EQ(options.driver, "headless");
+    EXPECT_TRUE(options.shellAbsent);
+    ASSERT_TRUE(parse({"--device", "240x319", "--driver", "sdl", "--shell", "default"}));
+    EXPECT_EQ(options.device, "240x319");
+    EXPECT_EQ(options.driver, "sdl");
+    EXPECT_FALSE(options.shellAbsent);
+}
+
+TEST_F(StartupOptionsTest, ABadEnvironmentValueIsReportedAndIgnored) {
+    environment = {{"NOMLET2_DEVICE", "huge"}, {"NOMLET2_DRIVER", "x11"}};
+    ASSERT_TRUE(parse({}));
+    EXPECT_EQ(options.device, "portrait");
+    EXPECT_EQ(options.driver, "sdl");
+    EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(StartupOptionsTest, UnknownOptionsMissingAndBadValuesAreErrors) {
+    const Arguments bad[] = {{"--fullscreen"},    {"stray"},    {"--device"},         {"--device", "huge"},
+                             {"--driver", "x11"}, {"--script"}, {"--shell", "maybe"}, {"-h"}};
+    for (const Arguments& arguments : bad) {
+        EXPECT_FALSE(parse(arguments)) << arguments[0];
+        EXPECT_FALSE(error.empty()) << arguments[0];
+    }
+}
+
+TEST_F(StartupOptionsTest, ApplyingSetsTheDeviceProfileAndTheShellModule) {
+    ASSERT_TRUE(parse({"--device", "landscape", "--shell", "none"}));
+    platform::applyStartupOptions(options);
+    EXPECT_EQ(platform::startupOptions().device, "landscape");
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+    EXPECT_TRUE(platform::isBuiltinModuleAbsent(u"aygshell.dll"));
+
+    ASSERT_TRUE(parse({}));
+    platform::applyStartupOptions(options);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 240);
+    EXPECT_FALSE(platform::isBuiltinModuleAbsent(u"aygshell.dll"));
+}
+
+} // namespace
