@@ -38,7 +38,7 @@ TEST_P(MessageOrder, MessagesComeOutInTheOrderOfTheirKinds) {
     HWND hwnd = makeTopLevel();
     ASSERT_TRUE(hwnd);
     drain(); // the first paint of the new window
-    session.driver().manualClock().set(session.now() + platform::HeadlessDriver::kFrameMs);
+    session.driver().virtualClock().setTickCount(session.now() + platform::HeadlessDriver::kFrameMs);
     GetParam().arrange(hwnd, session);
     EXPECT_EQ(drain(), GetParam().expected);
 }
@@ -60,14 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"PaintBeforeTimer",
                                 [](HWND h, platform::HeadlessSession& s) {
                                     SetTimer(h, kTimerId, kTimerMs, nullptr);
-                                    s.driver().manualClock().set(s.now() + kTimerMs);
+                                    s.driver().virtualClock().setTickCount(s.now() + kTimerMs);
                                     InvalidateRect(h, nullptr, FALSE);
                                 },
                                 {WM_PAINT, WM_TIMER}},
                       OrderCase{"InputBeforePaintAndTimer",
                                 [](HWND h, platform::HeadlessSession& s) {
                                     SetTimer(h, kTimerId, kTimerMs, nullptr);
-                                    s.driver().manualClock().set(s.now() + kTimerMs);
+                                    s.driver().virtualClock().setTickCount(s.now() + kTimerMs);
                                     InvalidateRect(h, nullptr, FALSE);
                                     s.keyDown(VK_LEFT);
                                     s.tap(10, 10);
@@ -135,7 +135,7 @@ TEST_F(WindowTest, TimerGivesOneMessageHoweverLateTheLoopLooks) {
     HWND hwnd = makeTopLevel();
     ASSERT_TRUE(session.runUntilIdle());
     SetTimer(hwnd, kTimerId, 90, nullptr);
-    session.driver().manualClock().set(session.now() + 1000);
+    session.driver().virtualClock().setTickCount(session.now() + 1000);
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(count(hwnd, WM_TIMER), 1);
     ASSERT_TRUE(session.advance(900));

@@ -7,7 +7,7 @@ namespace {
 using platform::HeadlessDriver;
 
 class WindowPaint : public WindowTest {
-  protected:
+protected:
     // Records the rectangle and erase flag of every paint of the window, validating as the game does.
     void recordPaints() {
         handler() = [this](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -31,7 +31,9 @@ class WindowPaint : public WindowTest {
         return false;
     }
 
-    void nextFrame() { session.driver().manualClock().set(session.now() + HeadlessDriver::kFrameMs); }
+    void nextFrame() {
+        session.driver().virtualClock().setTickCount(session.now() + HeadlessDriver::kFrameMs);
+    }
 
     struct Paint {
         HWND hwnd;

@@ -3,7 +3,7 @@
 // input that comes from the test or from a script.
 
 #include "Driver.h"
-#include "ManualClock.h"
+#include "VirtualClock.h"
 
 #include <functional>
 #include <vector>
@@ -11,7 +11,7 @@
 namespace platform {
 
 class HeadlessDriver : public Driver {
-  public:
+public:
     // One headless frame: `frames N` in a script advances N of them.
     static constexpr uint32_t kFrameMs = 16;
 
@@ -29,13 +29,13 @@ class HeadlessDriver : public Driver {
     void setBusyCursor(bool busy) override { busyCursorCalls_.push_back(busy); }
     void raiseHostWindow() override { ++raiseCount_; }
 
-    ManualClock& manualClock() { return clock_; }
+    VirtualClock& virtualClock() { return clock_; }
     void setWaitHandler(WaitHandler handler) { waitHandler_ = std::move(handler); }
     const std::vector<bool>& busyCursorCalls() const { return busyCursorCalls_; }
     int raiseCount() const { return raiseCount_; }
 
-  private:
-    ManualClock clock_;
+private:
+    VirtualClock clock_;
     WaitHandler waitHandler_;
     bool closeRequested_ = false;
     std::vector<bool> busyCursorCalls_;

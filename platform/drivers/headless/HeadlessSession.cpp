@@ -93,16 +93,16 @@ bool HeadlessSession::advance(uint32_t ms) {
         std::optional<uint64_t> next = pump.nextDeadline();
         if (!next || *next > target)
             break;
-        driver_->manualClock().set(static_cast<uint32_t>(*next));
+        driver_->virtualClock().setTickCount(static_cast<uint32_t>(*next));
         if (!runUntilIdle())
             return false;
     }
-    driver_->manualClock().set(static_cast<uint32_t>(target));
+    driver_->virtualClock().setTickCount(static_cast<uint32_t>(target));
     return runUntilIdle();
 }
 
 uint32_t HeadlessSession::now() const {
-    return driver_->manualClock().tickCount();
+    return driver_->virtualClock().tickCount();
 }
 
 std::vector<WindowInfo> HeadlessSession::windows() const {

@@ -20,7 +20,7 @@ struct WindowInfo {
 };
 
 class HeadlessSession {
-  public:
+public:
     // More messages than this in one run means a window keeps posting to itself.
     static constexpr int kMessageLimit = 100000;
 
@@ -55,7 +55,7 @@ class HeadlessSession {
     HeadlessDriver& driver() { return *driver_; }
     std::vector<WindowInfo> windows() const;
 
-  private:
+private:
     void push(const InputEvent& event);
 
     HeadlessDriver* driver_ = nullptr; // owned by the driver registry

@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 // Rounds towards minus infinity, so points left of the screen do not land on its first column.
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 } // namespace
 
 Letterbox Letterbox::fit(SIZE screen, SIZE window) {
@@ -29,8 +31,8 @@ POINT Letterbox::toScreen(int windowX, int windowY) const {
 }
 
 RECT Letterbox::toWindow(const RECT& screen) const {
-    return RECT{offsetX + screen.left * factor, offsetY + screen.top * factor, offsetX + screen.right * factor,
-                offsetY + screen.bottom * factor};
+    return RECT{offsetX + screen.left * factor, offsetY + screen.top * factor,
+                offsetX + screen.right * factor, offsetY + screen.bottom * factor};
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "SdlKeys.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,51 +16,6 @@ constexpr uint32_t kFallbackRefreshHz = 60;
 
 bool displayAvailable() {
     return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-std::string toUtf8(const std::u16string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// Typed text arrives as UTF-8; the program wants UTF-16 characters.
-std::u16string fromUtf8(const char* text) {
-    std::u16string out;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        uint32_t c = *p++;
-        int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        c &= more == 3 ? 0x07 : more == 2 ? 0x0F : more == 1 ? 0x1F : 0x7F;
-        for (; more > 0 && (*p & 0xC0) == 0x80; --more)
-            c = (c << 6) | (*p++ & 0x3F);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
 }
 
 uint32_t refreshMicros(SDL_Window* window) {
@@ -87,8 +43,8 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         desktop = SIZE{usable.w, usable.h};
     int scale = Letterbox::startScale(screen, desktop);
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.cx * scale,
-                                          screen.cy * scale, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          screen.cx * scale, screen.cy * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -98,7 +54,8 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
 }
 
 SdlDriver::SdlDriver(SDL_Window* window, SIZE screen)
-    : window_(window), screen_(screen), wakeEvent_(SDL_RegisterEvents(1)), frameMicros_(refreshMicros(window)) {
+    : window_(window), screen_(screen), wakeEvent_(SDL_RegisterEvents(1)),
+      frameMicros_(refreshMicros(window)) {
     SDL_StartTextInput();
     busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -139,8 +96,8 @@ void SdlDriver::blit(const RECT& changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !last_.pixels)
         return;
-    RECT area{std::max<LONG>(0, changed.left), std::max<LONG>(0, changed.top), std::min<LONG>(last_.width, changed.right),
-              std::min<LONG>(last_.height, changed.bottom)};
+    RECT area{std::max<LONG>(0, changed.left), std::max<LONG>(0, changed.top),
+              std::min<LONG>(last_.width, changed.right), std::min<LONG>(last_.height, changed.bottom)};
     if (area.right <= area.left || area.bottom <= area.top)
         return;
     bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
@@ -157,8 +114,9 @@ void SdlDriver::blit(const RECT& changed) {
             auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + size_t(hostY) * size_t(surface->pitch);
             for (int x = area.left; x < area.right; ++x) {
                 uint32_t rgb = source[x];
-                uint32_t host = direct ? (rgb | 0xFF000000u)
-                                       : SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+                uint32_t host =
+                    direct ? (rgb | 0xFF000000u)
+                           : SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
                 for (int dx = 0; dx < f; ++dx) {
                     int hostX = box_.offsetX + x * f + dx;
                     if (hostX >= surface->w)
@@ -166,7 +124,8 @@ void SdlDriver::blit(const RECT& changed) {
                     if (surface->format->BytesPerPixel == 4)
                         reinterpret_cast<uint32_t*>(row)[hostX] = host;
                     else
-                        SDL_memcpy(row + hostX * surface->format->BytesPerPixel, &host, surface->format->BytesPerPixel);
+                        SDL_memcpy(row + hostX * surface->format->BytesPerPixel, &host,
+                                   surface->format->BytesPerPixel);
                 }
             }
         }
@@ -174,8 +133,8 @@ void SdlDriver::blit(const RECT& changed) {
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     RECT host = box_.toWindow(area);
-    SDL_Rect update{static_cast<int>(host.left), static_cast<int>(host.top), static_cast<int>(host.right - host.left),
-                    static_cast<int>(host.bottom - host.top)};
+    SDL_Rect update{static_cast<int>(host.left), static_cast<int>(host.top),
+                    static_cast<int>(host.right - host.left), static_cast<int>(host.bottom - host.top)};
     SDL_UpdateWindowSurfaceRects(window_, &update, 1);
 }
 
@@ -222,7 +181,7 @@ void SdlDriver::translate(const SDL_Event& event, InputSink& sink) {
         return;
     }
     case SDL_TEXTINPUT:
-        for (char16_t ch : fromUtf8(event.text.text))
+        for (char16_t ch : toUtf16(event.text.text))
             if (ch >= 0x20)
                 sink.push(InputEvent{Kind::Char, 0, ch});
         return;
@@ -292,6 +251,8 @@ void SdlDriver::raiseHostWindow() {
     SDL_RaiseWindow(window_);
 }
 
-void SdlDriver::setTitle(const std::u16string& title) { SDL_SetWindowTitle(window_, toUtf8(title).c_str()); }
+void SdlDriver::setTitle(const std::u16string& title) {
+    SDL_SetWindowTitle(window_, toUtf8(title).c_str());
+}
 
 } // namespace platform
