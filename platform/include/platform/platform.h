@@ -9,5 +9,6 @@
 #include "platform/threads.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "platform/gdi.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);

@@ -39,6 +39,7 @@ typedef const void* LPCVOID;
 typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
 typedef LONG* PLONG;
+typedef int* LPINT;
 typedef BOOL* LPBOOL;
 
 typedef uintptr_t WPARAM;

@@ -1,0 +1,125 @@
+#include "DeviceContext.h"
+
+#include "GdiObjects.h"
+
+namespace platform {
+
+DeviceContext::DeviceContext(DcKind kind) : kind_(kind) {}
+
+DeviceContext::~DeviceContext() {
+    // Deselect everything so the objects can be deleted.
+    for (HGDIOBJ handle : {bitmap_, brush_, pen_, font_})
+        if (GdiObject* object = findGdiObject(handle))
+            --object->selections;
+}
+
+void DeviceContext::setTarget(Surface* surface, POINT origin, std::vector<RECT> clip) {
+    target_ = surface;
+    origin_ = origin;
+    clip_ = std::move(clip);
+}
+
+HGDIOBJ& DeviceContext::slotFor(GdiObject& object) {
+    switch (object.kind) {
+    case GdiKind::Bitmap:
+        return bitmap_;
+    case GdiKind::Brush:
+        return brush_;
+    case GdiKind::Pen:
+        return pen_;
+    case GdiKind::Font:
+        return font_;
+    }
+    return font_;
+}
+
+HGDIOBJ DeviceContext::select(HGDIOBJ handle, GdiObject& object) {
+    HGDIOBJ& slot = slotFor(object);
+    if (slot == handle)
+        return handle;
+    if (object.kind == GdiKind::Bitmap) {
+        // A bitmap has one place to be drawn through: only memory DCs take one, and only one DC at a time
+        // (stock bitmaps excepted).
+        if (kind_ != DcKind::Memory || (object.selections > 0 && !object.stock))
+            return nullptr;
+        Surface* surface = static_cast<BitmapObject&>(object).surface.get();
+        setTarget(surface, {0, 0}, {surface->bounds()});
+    }
+    HGDIOBJ previous = slot;
+    if (GdiObject* old = findGdiObject(previous))
+        --old->selections;
+    ++object.selections;
+    slot = handle;
+    return previous;
+}
+
+void DeviceContext::fill(const RECT& logical, COLORREF colour) {
+    const uint32_t rgb = rgbFromColorref(colour);
+    forEachClipped(toSurface(logical), [&](const RECT& part) { target_->fill(part, rgb); });
+}
+
+HGDIOBJ DeviceContext::selected(UINT objectType) const {
+    switch (objectType) {
+    case OBJ_BITMAP:
+        return bitmap_;
+    case OBJ_BRUSH:
+        return brush_;
+    case OBJ_PEN:
+        return pen_;
+    case OBJ_FONT:
+        return font_;
+    default:
+        return nullptr;
+    }
+}
+
+HandleTable<DeviceContext>& dcTable() {
+    // Never destroyed, like the object table the DCs release their objects into.
+    static auto* table = new HandleTable<DeviceContext>(HandleKind::Dc);
+    return *table;
+}
+
+DeviceContext* findDc(HDC dc) {
+    return dcTable().get(dc);
+}
+
+namespace {
+
+HDC addDc(std::unique_ptr<DeviceContext> dc) {
+    DeviceContext& context = *dc;
+    for (int stock : {WHITE_BRUSH, BLACK_PEN, SYSTEM_FONT})
+        context.select(stockObject(stock), *findGdiObject(stockObject(stock)));
+    return reinterpret_cast<HDC>(dcTable().add(std::move(dc)));
+}
+
+} // namespace
+
+HDC createMemoryDC() {
+    auto dc = std::make_unique<DeviceContext>(DcKind::Memory);
+    dc->select(defaultBitmap(), *findGdiObject(defaultBitmap()));
+    return addDc(std::move(dc));
+}
+
+HDC createSurfaceDC(Surface* surface, POINT origin, const RECT& clip) {
+    if (!surface)
+        return nullptr;
+    auto dc = std::make_unique<DeviceContext>(DcKind::Surface);
+    dc->setTarget(surface, origin, {intersect(clip, surface->bounds())});
+    return addDc(std::move(dc));
+}
+
+bool setSurfaceDCClip(HDC handle, std::vector<RECT> clip) {
+    DeviceContext* dc = findDc(handle);
+    if (!dc || dc->kind() != DcKind::Surface)
+        return false;
+    for (RECT& r : clip)
+        r = intersect(r, dc->target()->bounds());
+    dc->setTarget(dc->target(), dc->origin(), std::move(clip));
+    return true;
+}
+
+size_t gdiLiveDcCount() {
+    return dcTable().liveCount();
+}
+
+} // namespace platform
