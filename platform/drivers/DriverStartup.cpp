@@ -4,6 +4,7 @@
 #include "headless/HeadlessDriver.h"
 #include "headless/HeadlessScript.h"
 #include "sdl/SdlDriver.h"
+#include "window/TaskBar.h"
 
 #include <memory>
 
@@ -28,12 +29,14 @@ bool startDriver(const StartupOptions& options, std::string* error) {
             runningScript = script;
         }
         installDriver(std::move(driver));
+        TaskBar::start();
         return true;
     }
     std::unique_ptr<SdlDriver> driver = SdlDriver::open(screen, error);
     if (!driver)
         return false;
     installDriver(std::move(driver));
+    TaskBar::start();
     return true;
 }
 

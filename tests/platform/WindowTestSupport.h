@@ -19,7 +19,7 @@ struct RecordedMessage {
 };
 
 class WindowTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr const char16_t* kClassName = u"RecordingWindow";
     using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
 

@@ -38,12 +38,17 @@ void Activation::activate(HWND top) {
     Window* window = manager_.get(top);
     if (!window || window->isChild())
         return;
-    if (manager_.tree().bringToFront(top) && manager_.tree().isVisible(*window))
+    if (manager_.tree().bringToFront(top) && manager_.tree().isVisible(*window)) {
         manager_.invalidate(top, nullptr, true);
+        manager_.geometryChanged();
+    }
     if (active_ == top)
         return;
     HWND previous = active_;
     active_ = top;
+    manager_.markNonClient(previous);
+    manager_.markNonClient(top);
+    manager_.foregroundChanged();
     if (manager_.get(previous))
         SendMessageW(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
     if (!manager_.get(top) || active_ != top)
@@ -59,6 +64,13 @@ void Activation::activate(HWND top) {
         target = window->lastFocus;
     if (focus_ != target)
         setFocus(target);
+}
+
+void Activation::setHostFocused(bool focused) {
+    if (focused == hostFocused_)
+        return;
+    hostFocused_ = focused;
+    manager_.foregroundChanged();
 }
 
 HWND Activation::setCapture(HWND hwnd) {
@@ -92,6 +104,7 @@ void Activation::leave(HWND hwnd) {
         return;
     }
     active_ = nullptr;
+    manager_.foregroundChanged();
     setFocus(nullptr);
 }
 

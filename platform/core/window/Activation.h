@@ -9,7 +9,7 @@ namespace platform {
 class WindowManager;
 
 class Activation {
-  public:
+public:
     explicit Activation(WindowManager& manager) : manager_(manager) {}
 
     HWND focus() const { return focus_; }
@@ -22,7 +22,7 @@ class Activation {
     HWND setFocus(HWND hwnd);
     // Brings a top-level window to the front, makes it active and gives it the focus back.
     void activate(HWND top);
-    void setHostFocused(bool focused) { hostFocused_ = focused; }
+    void setHostFocused(bool focused);
     HWND setCapture(HWND hwnd);
     void releaseCapture();
 
@@ -32,7 +32,7 @@ class Activation {
     void forget(HWND hwnd);
     void reset();
 
-  private:
+private:
     HWND nextToActivate(HWND leaving) const;
 
     WindowManager& manager_;

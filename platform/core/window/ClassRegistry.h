@@ -10,7 +10,7 @@
 namespace platform {
 
 class ClassRegistry {
-  public:
+public:
     ClassRegistry();
 
     // Null when the name is missing or already taken (the existing class stays as it is).
@@ -20,7 +20,7 @@ class ClassRegistry {
     // By name (any case) or by atom (MAKEINTATOM).
     const WindowClass* find(LPCWSTR nameOrAtom) const;
 
-  private:
+private:
     WindowClass* findMutable(LPCWSTR nameOrAtom) const;
 
     std::vector<std::unique_ptr<WindowClass>> classes_;

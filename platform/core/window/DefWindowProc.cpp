@@ -1,6 +1,7 @@
 // The default answers to messages a window procedure does not take.
 
 #include "WindowManager.h"
+#include "platform/gdi.h"
 
 #include <algorithm>
 
@@ -35,8 +36,15 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &paint);
         return 0;
     }
-    case WM_ERASEBKGND:
-        return window->windowClass->fields.hbrBackground != nullptr;
+    case WM_ERASEBKGND: {
+        // The paint DC is clipped to the update region, so filling the client area erases just that.
+        HBRUSH brush = window->windowClass->fields.hbrBackground;
+        if (!brush)
+            return 0;
+        RECT client = window->clientRect();
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+        return 1;
+    }
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
@@ -47,6 +55,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         auto text = reinterpret_cast<LPCWSTR>(lParam);
         window->text = text ? text : u"";
+        windowManager().markNonClient(hwnd);
+        if (hwnd == windowManager().activation().active())
+            windowManager().foregroundChanged();
         return TRUE;
     }
     case WM_GETTEXT:

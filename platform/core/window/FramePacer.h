@@ -7,7 +7,7 @@
 namespace platform {
 
 class FramePacer {
-  public:
+public:
     static constexpr uint32_t kDefaultFrameMicros = 16667; // 60 Hz
 
     void setFrameMicros(uint32_t micros) { frameMicros_ = micros ? micros : kDefaultFrameMicros; }
@@ -18,7 +18,7 @@ class FramePacer {
     uint64_t frameStart(uint64_t frame) const { return (frame * frameMicros_ + 999) / 1000; }
     void reset();
 
-  private:
+private:
     uint32_t frameMicros_ = kDefaultFrameMicros;
     bool started_ = false;
     uint32_t lastTick_ = 0;

@@ -1,9 +1,13 @@
 #include "InputRouter.h"
 
 #include "Clock.h"
+#include "NonClient.h"
 #include "WindowManager.h"
 
 namespace platform {
+namespace {
+constexpr WPARAM kOkCommand = 1; // the dialog's OK command
+}
 
 void InputRouter::push(const InputEvent& event) {
     std::lock_guard lock(mutex_);
@@ -109,6 +113,8 @@ void InputRouter::routeStylus(const InputEvent& event) {
         Window* top = manager_.get(root);
         if (top && root != manager_.activation().active() && manager_.canActivate(*top) && top->isEnabled())
             manager_.activation().activate(root);
+        if (pressCaptionButton(target))
+            return;
         if (!acceptsStylus(target))
             return;
         stylusTarget_ = target;
@@ -125,6 +131,24 @@ void InputRouter::routeStylus(const InputEvent& event) {
         post(target, WM_MOUSEMOVE, 0, where);
     else
         post(target, WM_LBUTTONUP, 0, where);
+}
+
+// A tap on a caption's close box or OK button; true when it hit one.
+bool InputRouter::pressCaptionButton(HWND hwnd) {
+    Window* window = manager_.get(hwnd);
+    if (!window || window->isChild() || !window->isEnabled())
+        return false;
+    CaptionLayout layout = captionLayout(*window);
+    LONG x = stylus_.x - window->rect.left, y = stylus_.y - window->rect.top;
+    if (rectContains(layout.closeBox, x, y)) {
+        post(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
+    if (rectContains(layout.okButton, x, y)) {
+        post(hwnd, WM_COMMAND, kOkCommand, 0);
+        return true;
+    }
+    return false;
 }
 
 // Disabled windows (and everything inside them) ignore the stylus, and so does the non-client area.

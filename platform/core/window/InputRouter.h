@@ -14,7 +14,7 @@ namespace platform {
 class WindowManager;
 
 class InputRouter : public InputSink {
-  public:
+public:
     // lParam bits of a key message that came from the host: the character the key types sits in
     // bits 16-23 and kHostKeyFlag marks it, so TranslateMessage need not guess from the key code.
     static constexpr LPARAM kHostKeyFlag = LPARAM(1) << 25;
@@ -29,12 +29,13 @@ class InputRouter : public InputSink {
     POINT lastStylus() const { return stylus_; }
     void reset();
 
-  private:
+private:
     void route(const InputEvent& event);
     void routeKey(const InputEvent& event);
     void routeStylus(const InputEvent& event);
     void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool acceptsStylus(HWND hwnd) const;
+    bool pressCaptionButton(HWND hwnd);
 
     WindowManager& manager_;
     std::mutex mutex_;

@@ -32,6 +32,7 @@ bool MessagePump::next(MSG* out, const MessageFilter& filter, bool remove, bool 
         uint64_t now = manager_.pacer().now();
         uint64_t frame = manager_.pacer().frameAt(now);
         bool paintWaitsForFrame = false;
+        manager_.paintNonClientAreas();
         if (filter.acceptsMessage(WM_PAINT)) {
             if (HWND hwnd = nextPaint(frame, filter, &paintWaitsForFrame)) {
                 *out = MSG{hwnd, WM_PAINT, 0, 0, time, where};

@@ -28,7 +28,7 @@ struct MessageFilter {
 };
 
 class MessagePump {
-  public:
+public:
     explicit MessagePump(WindowManager& manager) : manager_(manager) {}
 
     bool next(MSG* out, const MessageFilter& filter, bool remove, bool wait);
@@ -40,7 +40,7 @@ class MessagePump {
     // a window waits to be painted. None: only input can bring a message.
     std::optional<uint64_t> nextDeadline();
 
-  private:
+private:
     bool acceptsWindow(HWND hwnd, const MessageFilter& filter) const;
     HWND nextPaint(uint64_t frame, const MessageFilter& filter, bool* waitsForFrame) const;
     std::optional<uint64_t> deadlineFor(uint64_t frame, bool paintWaitsForFrame) const;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class MessageQueue {
-  public:
+public:
     void post(const MSG& msg);
     // Puts a message before every other one (the character a key press translates to).
     void postFront(const MSG& msg);
@@ -25,7 +25,7 @@ class MessageQueue {
     int quitCode() const;
     void clearQuit();
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::deque<MSG> messages_;
     bool quit_ = false;

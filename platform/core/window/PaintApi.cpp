@@ -1,6 +1,7 @@
 // Update regions and painting.
 
 #include "WindowManager.h"
+#include "platform/gdi.h"
 
 using platform::Window;
 using platform::windowManager;
@@ -63,7 +64,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     paint->rcPaint = window->update.bounds();
     bool erase = window->update.erase();
     window->update.clear();
-    paint->hdc = nullptr;
+    paint->hdc = windowManager().dcs().open(hwnd, false, paint->rcPaint);
     paint->fErase = erase;
     if (erase)
         paint->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
@@ -71,7 +72,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
-    if (!windowManager().get(hwnd) || !paint)
+    if (!paint)
         return FALSE;
+    ReleaseDC(hwnd, paint->hdc);
     return TRUE;
 }

@@ -41,7 +41,7 @@ inline bool rectEquals(const RECT& a, const RECT& b) {
 
 // A set of disjoint rectangles: what remains of an area once the windows above it are cut out.
 class RectList {
-  public:
+public:
     RectList() = default;
     explicit RectList(const RECT& r) {
         if (!rectIsEmpty(r))
@@ -54,7 +54,7 @@ class RectList {
     RECT bounds() const;
     const std::vector<RECT>& rects() const { return rects_; }
 
-  private:
+private:
     std::vector<RECT> rects_;
 };
 

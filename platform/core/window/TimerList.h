@@ -20,7 +20,7 @@ struct Timer {
 };
 
 class TimerList {
-  public:
+public:
     // Shorter intervals are raised to this, so a zero interval cannot starve the loop.
     static constexpr uint32_t kMinimumInterval = 10;
 
@@ -37,7 +37,7 @@ class TimerList {
     // True when the timer exists and calls proc (so a posted WM_TIMER cannot name any address).
     bool callsProc(HWND hwnd, UINT_PTR id, TIMERPROC proc) const;
 
-  private:
+private:
     Timer* find(HWND hwnd, UINT_PTR id);
 
     std::vector<Timer> timers_;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class UpdateRegion {
-  public:
+public:
     // Adds r (already clipped to the client area); an empty r adds nothing, not even the erase request.
     void add(const RECT& r, bool erase);
     // Removes r where the remainder is still a rectangle; a hole in the middle keeps the whole.
@@ -22,7 +22,7 @@ class UpdateRegion {
     // The erase request sticks until the next paint takes it.
     bool erase() const { return erase_; }
 
-  private:
+private:
     RECT bounds_{};
     bool erase_ = false;
 };

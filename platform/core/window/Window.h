@@ -48,6 +48,7 @@ struct Window {
     uint64_t lastPaintFrame = kNeverPainted;
     uint64_t serial = 0; // creation order
     bool destroying = false;
+    bool nonClientDirty = false; // the frame and caption wait to be drawn
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     bool hasVisibleStyle() const { return (style & WS_VISIBLE) != 0; }

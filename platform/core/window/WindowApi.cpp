@@ -151,9 +151,12 @@ LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
     switch (index) {
     case GWL_STYLE:
         window->style = static_cast<DWORD>(value);
+        windowManager().markNonClient(hwnd);
         return previous;
     case GWL_EXSTYLE:
+        // The caption's OK button comes and goes with its style bit.
         window->exStyle = static_cast<DWORD>(value);
+        windowManager().markNonClient(hwnd);
         return previous;
     case GWL_ID:
         window->id = static_cast<UINT_PTR>(static_cast<DWORD>(value));

@@ -1,10 +1,27 @@
 #include "WindowManager.h"
 
+#include "NonClient.h"
+#include "gdi/ScreenSurface.h"
+
 #include <algorithm>
 
 namespace platform {
+namespace {
+constexpr uint32_t kDesktopColour = 0x3A6EA5;
+}
 
-WindowManager::WindowManager() : activation_(*this), input_(*this), pump_(*this) {}
+WindowManager::WindowManager() : activation_(*this), input_(*this), pump_(*this), dcs_(tree_) {
+    dcs_.install();
+    pump_.setPresenter([this] {
+        if (Window* main = get(mainWindow()))
+            presenter_.showTitle(main->text);
+        presenter_.present();
+    });
+}
+
+void WindowManager::geometryChanged() {
+    dcs_.refresh();
+}
 
 WindowManager& windowManager() {
     static WindowManager instance;
@@ -94,6 +111,7 @@ bool WindowManager::destroy(HWND hwnd) {
         destroy(top);
 
     destroyTree(hwnd);
+    geometryChanged();
     return true;
 }
 
@@ -131,12 +149,15 @@ bool WindowManager::show(HWND hwnd, int command) {
         window->style &= ~WS_VISIBLE;
         if (shown)
             exposeBeneath(area, hwnd);
+        geometryChanged();
         activation_.leave(hwnd);
         return true;
     }
     if (!wasVisible) {
         window->style |= WS_VISIBLE;
         invalidateTree(hwnd, true);
+        markNonClient(hwnd);
+        geometryChanged();
     }
     bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
     if (activate && !window->isChild() && canActivate(*window))
@@ -157,6 +178,8 @@ bool WindowManager::move(HWND hwnd, const RECT& rect, bool repaint) {
     // Whatever the repaint flag says, nothing may keep the picture of a window that moved away.
     if (shown)
         exposeBeneath(oldArea, hwnd);
+    markNonClient(hwnd);
+    geometryChanged();
     bool redrawOnResize = (window->windowClass->fields.style & (CS_HREDRAW | CS_VREDRAW)) != 0;
     if (repaint || (resized && redrawOnResize))
         invalidateTree(hwnd, repaint);
@@ -183,16 +206,50 @@ void WindowManager::invalidateTree(HWND hwnd, bool erase) {
 }
 
 void WindowManager::exposeBeneath(const RECT& screenArea, HWND gone) {
+    fillDesktop(screenArea);
     for (HWND hwnd : tree_.paintOrder()) {
         if (tree_.isWithin(hwnd, gone))
             continue;
         Window* window = get(hwnd);
         if (!window || !tree_.isVisible(*window))
             continue;
+        if (hasNonClientArea(*window) &&
+            !rectIsEmpty(rectIntersection(screenArea, tree_.screenRect(*window))))
+            window->nonClientDirty = true;
         POINT origin = tree_.clientOrigin(*window);
         RECT overlap = rectIntersection(screenArea, tree_.clientScreenRect(*window));
         window->update.add(rectOffset(overlap, -origin.x, -origin.y), true);
     }
+}
+
+void WindowManager::markNonClient(HWND hwnd) {
+    if (Window* window = get(hwnd); window && hasNonClientArea(*window))
+        window->nonClientDirty = true;
+}
+
+void WindowManager::paintNonClientAreas() {
+    for (HWND hwnd : tree_.paintOrder()) {
+        Window* window = get(hwnd);
+        if (!window || !window->nonClientDirty || !tree_.isVisible(*window))
+            continue;
+        window->nonClientDirty = false;
+        paintNonClient(hwnd, *window, hwnd == activation_.active());
+    }
+}
+
+void WindowManager::fillDesktop(const RECT& screenArea) {
+    Surface& screen = screenSurface();
+    RectList bare(rectIntersection(screenArea, screen.bounds()));
+    for (HWND hwnd : tree_.topLevels())
+        if (Window* w = get(hwnd); w && w->hasVisibleStyle())
+            bare.subtract(w->rect);
+    for (const RECT& r : bare.rects())
+        screen.fill(r, kDesktopColour);
+}
+
+void WindowManager::foregroundChanged() {
+    if (get(taskBar_))
+        invalidate(taskBar_, nullptr, false);
 }
 
 HWND WindowManager::mainWindow() const {
@@ -218,7 +275,10 @@ void WindowManager::reset() {
     pacer_.reset();
     activation_.reset();
     input_.reset();
+    dcs_.clear();
+    presenter_.reset();
     nextSerial_ = 1;
+    taskBar_ = nullptr;
 }
 
 } // namespace platform

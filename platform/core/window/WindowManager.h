@@ -9,7 +9,9 @@
 #include "InputRouter.h"
 #include "MessagePump.h"
 #include "MessageQueue.h"
+#include "ScreenPresenter.h"
 #include "TimerList.h"
+#include "WindowDcs.h"
 #include "WindowTree.h"
 
 namespace platform {
@@ -28,7 +30,7 @@ struct CreateRequest {
 };
 
 class WindowManager {
-  public:
+public:
     WindowManager();
 
     ClassRegistry& classes() { return classes_; }
@@ -39,6 +41,7 @@ class WindowManager {
     Activation& activation() { return activation_; }
     InputRouter& input() { return input_; }
     MessagePump& pump() { return pump_; }
+    WindowDcs& dcs() { return dcs_; }
     Window* get(HWND hwnd) const { return tree_.get(hwnd); }
 
     // Null (with the last error set) when the class or parent is wrong or the procedure refuses.
@@ -52,6 +55,17 @@ class WindowManager {
     bool invalidate(HWND hwnd, const RECT* rect, bool erase);
     // Invalidates, with erasing, what the windows outside `gone` show of a screen area it uncovered.
     void exposeBeneath(const RECT& screenArea, HWND gone);
+    // Windows moved, hid, showed or changed places: window DCs follow.
+    void geometryChanged();
+    // The frame or caption of a window must be drawn again (title, activation, position changed).
+    void markNonClient(HWND hwnd);
+    // Draws every frame and caption that waits; the loop calls it before it hands out paints.
+    void paintNonClientAreas();
+    // Fills the parts of a screen area that no window covers with the desktop colour.
+    void fillDesktop(const RECT& screenArea);
+    // The foreground window or its title changed: the taskbar shows it.
+    void foregroundChanged();
+    void setTaskBar(HWND hwnd) { taskBar_ = hwnd; }
     // The program's main window: the oldest top-level window that is neither owned nor part of the shell.
     HWND mainWindow() const;
     // Windows that never take the activation (the shell's taskbar).
@@ -61,7 +75,7 @@ class WindowManager {
     // the classes stay. For a fresh start between tests.
     void reset();
 
-  private:
+private:
     void destroyTree(HWND hwnd);
     void invalidateTree(HWND hwnd, bool erase);
 
@@ -73,7 +87,10 @@ class WindowManager {
     Activation activation_;
     InputRouter input_;
     MessagePump pump_;
+    WindowDcs dcs_;
+    ScreenPresenter presenter_;
     uint64_t nextSerial_ = 1;
+    HWND taskBar_ = nullptr;
 };
 
 WindowManager& windowManager();

@@ -139,11 +139,11 @@ HWND WindowTree::hitTestChildren(const Window& parent, POINT screen) const {
     return nullptr;
 }
 
-RectList WindowTree::visibleClient(const Window& window) const {
+RectList WindowTree::visibleRegion(const Window& window, bool wholeWindow) const {
     if (!isVisible(window))
         return RectList();
     const DeviceProfile& profile = deviceProfile();
-    RectList region(clientScreenRect(window));
+    RectList region(wholeWindow ? screenRect(window) : clientScreenRect(window));
     region.intersect(RECT{0, 0, profile.width, profile.height});
     for (HWND hwnd : window.children) {
         Window* child = get(hwnd);

@@ -12,7 +12,7 @@
 namespace platform {
 
 class WindowTree {
-  public:
+public:
     WindowTree();
 
     // Links the window in front of its siblings (behind the topmost ones unless it is topmost itself).
@@ -36,13 +36,13 @@ class WindowTree {
 
     // The deepest visible window under a screen point, or null.
     HWND hitTest(POINT screen) const;
-    // The screen part of the window's client area that shows: minus its visible children, minus
-    // every window in front of it.
-    RectList visibleClient(const Window& window) const;
+    // The screen part of the window's client area (or whole window) that shows: minus its visible
+    // children, minus every window in front of it.
+    RectList visibleRegion(const Window& window, bool wholeWindow = false) const;
     // Every window, parents before their children, back to front.
     std::vector<HWND> paintOrder() const;
 
-  private:
+private:
     std::vector<HWND>& siblingsOf(const Window& window);
     const std::vector<HWND>& siblingsOf(const Window& window) const;
     void insertInFront(std::vector<HWND>& siblings, HWND hwnd, bool topmost);

@@ -2,12 +2,15 @@
 
 #include "HeadlessDriver.h"
 #include "VirtualClock.h"
+#include "gdi/PngWriter.h"
+#include "gdi/ScreenSurface.h"
 #include "platform/window.h"
 #include "text/Utf8.h"
 #include "window/WindowManager.h"
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -180,7 +183,32 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
 }
 
 bool HeadlessScript::runScreenCommand(const Command& command) {
-    fail(command, "the screen cannot be looked at yet");
+    if (command.name == "screenshot") {
+        if (command.argument.empty() || !writeScreenPng(command.argument))
+            fail(command, "cannot write the screenshot \"" + command.argument + "\"");
+        return false;
+    }
+    std::istringstream in(command.argument);
+    long x = -1, y = -1;
+    std::string colour;
+    in >> x >> y >> colour;
+    char* end = nullptr;
+    unsigned long expected = std::strtoul(colour.c_str(), &end, 16);
+    if (colour.size() != 6 || *end != 0) {
+        fail(command, "expect-pixel needs X Y RRGGBB");
+        return false;
+    }
+    const Surface& screen = screenSurface();
+    if (!screen.contains(static_cast<int>(x), static_cast<int>(y))) {
+        fail(command, "the pixel lies off the screen");
+        return false;
+    }
+    uint32_t seen = screen.pixel(static_cast<int>(x), static_cast<int>(y));
+    if (seen != expected) {
+        char what[64];
+        std::snprintf(what, sizeof what, "pixel %ld %ld is %06X, not %06lX", x, y, seen, expected);
+        fail(command, what);
+    }
     return false;
 }
 

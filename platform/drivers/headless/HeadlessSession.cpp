@@ -1,5 +1,8 @@
 #include "HeadlessSession.h"
 
+#include "gdi/PngWriter.h"
+#include "gdi/ScreenSurface.h"
+#include "window/TaskBar.h"
 #include "window/WindowManager.h"
 
 namespace platform {
@@ -13,6 +16,10 @@ HeadlessSession::HeadlessSession() {
 
 HeadlessSession::~HeadlessSession() {
     windowManager().reset();
+}
+
+HWND HeadlessSession::startShell() {
+    return TaskBar::start();
 }
 
 // Routed at once, so input and the program's own posts keep the order in which the test made them.
@@ -114,6 +121,19 @@ std::vector<WindowInfo> HeadlessSession::windows() const {
                                  w->isChild()});
     }
     return out;
+}
+
+} // namespace platform
+
+namespace platform {
+
+uint32_t HeadlessSession::pixel(int x, int y) const {
+    const Surface& screen = screenSurface();
+    return screen.contains(x, y) ? screen.pixel(x, y) : 0;
+}
+
+bool HeadlessSession::saveScreenshot(const std::string& path) const {
+    return writeScreenPng(path);
 }
 
 } // namespace platform

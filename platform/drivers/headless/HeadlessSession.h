@@ -29,6 +29,9 @@ public:
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
+    // Paints the desktop and opens the shell's taskbar, as a real run does; answers the taskbar.
+    HWND startShell();
+
     // Input, as the host would give it, turned into messages at once.
     void key(UINT vk, WCHAR ch = 0);
     void keyDown(UINT vk, WCHAR ch = 0);
@@ -54,6 +57,9 @@ public:
     int quitCode() const { return quitCode_; }
     HeadlessDriver& driver() { return *driver_; }
     std::vector<WindowInfo> windows() const;
+    // The emulated screen: one pixel as 0x00RRGGBB (0 off the screen), or the whole of it as a PNG file.
+    uint32_t pixel(int x, int y) const;
+    bool saveScreenshot(const std::string& path) const;
 
 private:
     void push(const InputEvent& event);
