@@ -3,7 +3,9 @@
 #include "DeviceProfile.h"
 #include "headless/HeadlessDriver.h"
 #include "headless/HeadlessScript.h"
+#include "process/RuntimeDirectory.h"
 #include "sdl/SdlDriver.h"
+#include "window/InstanceChannel.h"
 #include "window/TaskBar.h"
 
 #include <memory>
@@ -12,6 +14,7 @@ namespace platform {
 namespace {
 std::shared_ptr<HeadlessScript> runningScript;
 constexpr int kScriptFailedExitCode = 1;
+constexpr const char* kInstanceSocketName = "windows.sock";
 } // namespace
 
 bool startDriver(const StartupOptions& options, std::string* error) {
@@ -36,6 +39,10 @@ bool startDriver(const StartupOptions& options, std::string* error) {
     if (!driver)
         return false;
     installDriver(std::move(driver));
+    // Copies on the desktop find each other; headless runs stay private, so a test never raises
+    // (or gives way to) the copy someone is playing.
+    if (std::string directory = runtimeDirectory(); !directory.empty())
+        instanceChannel().open(directory + "/" + kInstanceSocketName);
     TaskBar::start();
     return true;
 }

@@ -1,6 +1,8 @@
 // Focus, activation, the foreground window and the stylus capture.
 
+#include "InstanceChannel.h"
 #include "WindowManager.h"
+#include "text/Utf8.h"
 
 using platform::windowManager;
 
@@ -28,6 +30,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    if (window->remote)
+        return platform::instanceChannel().raise(platform::toUtf8(window->remoteClass),
+                                                 platform::toUtf8(window->text), !window->text.empty());
     manager.activation().activate(manager.tree().rootOf(hwnd));
     return TRUE;
 }

@@ -49,6 +49,10 @@ struct Window {
     uint64_t serial = 0; // creation order
     bool destroying = false;
     bool nonClientDirty = false; // the frame and caption wait to be drawn
+    // Stands for a top-level window of another copy of the program, found through the instance channel;
+    // it is in no window list and only SetForegroundWindow does anything with it.
+    bool remote = false;
+    std::u16string remoteClass;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     bool hasVisibleStyle() const { return (style & WS_VISIBLE) != 0; }

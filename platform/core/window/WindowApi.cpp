@@ -1,6 +1,8 @@
 // Creating, destroying, showing, moving and describing windows.
 
+#include "InstanceChannel.h"
 #include "WindowManager.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -214,17 +216,19 @@ HWND GetParent(HWND hwnd) {
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     auto& manager = windowManager();
     const platform::WindowClass* windowClass = className ? manager.classes().find(className) : nullptr;
-    if (className && !windowClass)
-        return nullptr;
     for (HWND hwnd : manager.tree().topLevels()) {
         Window* window = manager.get(hwnd);
-        if (!window || window->destroying)
-            continue;
-        if (windowClass && window->windowClass != windowClass)
+        if (!window || window->destroying || (className && window->windowClass != windowClass))
             continue;
         if (windowName && window->text != windowName)
             continue;
         return hwnd;
     }
-    return nullptr;
+    // Not here: perhaps another copy of the program has it.
+    if (className && IS_INTRESOURCE(className))
+        return nullptr;
+    if (!platform::instanceChannel().find(platform::toUtf8(className), platform::toUtf8(windowName),
+                                          windowName))
+        return nullptr;
+    return manager.remoteWindow(className, windowName);
 }

@@ -1,7 +1,9 @@
 #include "WindowManager.h"
 
+#include "InstanceChannel.h"
 #include "NonClient.h"
 #include "gdi/ScreenSurface.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 
@@ -16,6 +18,7 @@ WindowManager::WindowManager() : activation_(*this), input_(*this), pump_(*this)
         if (Window* main = get(mainWindow()))
             presenter_.showTitle(main->text);
         presenter_.present();
+        publishWindows();
     });
 }
 
@@ -250,6 +253,33 @@ void WindowManager::fillDesktop(const RECT& screenArea) {
 void WindowManager::foregroundChanged() {
     if (get(taskBar_))
         invalidate(taskBar_, nullptr, false);
+}
+
+HWND WindowManager::remoteWindow(LPCWSTR className, LPCWSTR title) {
+    WNDCLASSW fields{};
+    fields.lpfnWndProc = DefWindowProcW;
+    fields.lpszClassName = u"#RemoteWindow";
+    const WindowClass* remoteClass = classes_.find(fields.lpszClassName);
+    if (!remoteClass)
+        remoteClass = classes_.addSystem(fields);
+    auto window = std::make_unique<Window>();
+    window->windowClass = remoteClass;
+    window->proc = DefWindowProcW;
+    window->remote = true;
+    window->remoteClass = className && !IS_INTRESOURCE(className) ? className : u"";
+    window->text = title ? title : u"";
+    return tree_.addDetached(std::move(window));
+}
+
+void WindowManager::publishWindows() {
+    InstanceChannel& channel = instanceChannel();
+    if (!channel.listening())
+        return;
+    std::vector<InstanceChannel::Published> windows;
+    for (HWND hwnd : tree_.topLevels())
+        if (Window* w = get(hwnd); w && !w->destroying)
+            windows.push_back(InstanceChannel::Published{toUtf8(w->windowClass->name), toUtf8(w->text)});
+    channel.publish(std::move(windows));
 }
 
 HWND WindowManager::mainWindow() const {

@@ -66,6 +66,10 @@ public:
     // The foreground window or its title changed: the taskbar shows it.
     void foregroundChanged();
     void setTaskBar(HWND hwnd) { taskBar_ = hwnd; }
+    // A stand-in handle for another copy's top-level window.
+    HWND remoteWindow(LPCWSTR className, LPCWSTR title);
+    // Tells other copies which top-level windows this one has.
+    void publishWindows();
     // The program's main window: the oldest top-level window that is neither owned nor part of the shell.
     HWND mainWindow() const;
     // Windows that never take the activation (the shell's taskbar).

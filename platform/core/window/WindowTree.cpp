@@ -18,6 +18,14 @@ HWND WindowTree::add(std::unique_ptr<Window> window) {
     return hwnd;
 }
 
+HWND WindowTree::addDetached(std::unique_ptr<Window> window) {
+    Window* raw = window.get();
+    HWND hwnd = toHandle<HWND>(table_.add(std::move(window)));
+    if (hwnd)
+        raw->handle = hwnd;
+    return hwnd;
+}
+
 std::unique_ptr<Window> WindowTree::remove(HWND hwnd) {
     Window* window = get(hwnd);
     if (!window)

@@ -17,6 +17,8 @@ public:
 
     // Links the window in front of its siblings (behind the topmost ones unless it is topmost itself).
     HWND add(std::unique_ptr<Window> window);
+    // A window in no list: it gets a handle and nothing else.
+    HWND addDetached(std::unique_ptr<Window> window);
     std::unique_ptr<Window> remove(HWND hwnd);
     Window* get(HWND hwnd) const;
 
