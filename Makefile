@@ -3,10 +3,13 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+TSAN_DIR := build/tsan
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
 # The artwork tools need Debian's python3-pil, which only the system interpreter sees.
 PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
 
-.PHONY: all deps build run test bench format clean contact-sheet
+.PHONY: all deps build run test bench fuzz sound-check format clean contact-sheet
 
 all: build
 
@@ -24,11 +27,27 @@ test: deps
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target nomlet2_thread_tests
+	@cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -L tsan
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DNOMLET2_TESTS=OFF -DNOMLET2_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bench/nomlet2_bench
+
+# Fuzzes the WAVE chunk walks for FUZZ_SECONDS; new finds go to $(FUZZ_DIR)/found, the kept corpus is read only.
+fuzz: deps
+	@mkdir -p $(FUZZ_DIR)/found
+	clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. -Iplatform/include -Iplatform/core \
+		tests/fuzz/WaveChunksFuzz.cpp sound/WaveChunks.cpp platform/core/audio/RiffWave.cpp \
+		-o $(FUZZ_DIR)/wave_chunks_fuzz
+	$(FUZZ_DIR)/wave_chunks_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/found tests/fuzz/corpus
+
+# Plays the six sounds through both players on the host's audio, to be listened to.
+sound-check: build
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target nomlet2_soundcheck
+	$(RELEASE_DIR)/nomlet2_soundcheck
 
 # Every picture of the resource manifest at 3x on one page, for review.
 contact-sheet: deps

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/threads.h"
