@@ -81,24 +81,25 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point) {
+namespace {
+// Moves a point by the window's client origin: +1 from client to screen, -1 back.
+BOOL shiftByClientOrigin(HWND hwnd, POINT* point, int direction) {
     Window* window = lookUp(hwnd);
     if (!window || !point)
         return FALSE;
     POINT origin = windowManager().tree().clientOrigin(*window);
-    point->x += origin.x;
-    point->y += origin.y;
+    point->x += direction * origin.x;
+    point->y += direction * origin.y;
     return TRUE;
+}
+} // namespace
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+    return shiftByClientOrigin(hwnd, point, 1);
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
-    Window* window = lookUp(hwnd);
-    if (!window || !point)
-        return FALSE;
-    POINT origin = windowManager().tree().clientOrigin(*window);
-    point->x -= origin.x;
-    point->y -= origin.y;
-    return TRUE;
+    return shiftByClientOrigin(hwnd, point, -1);
 }
 
 // The text goes through the window's procedure, so a control can keep its own.

@@ -11,45 +11,35 @@ HostKey hostKeyFor(SDL_Keycode key) {
         return HostKey{static_cast<UINT>('0' + (key - SDLK_0))};
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return HostKey{static_cast<UINT>(VK_F1 + (key - SDLK_F1))};
-    switch (key) {
-    case SDLK_LEFT:
-        return HostKey{VK_LEFT};
-    case SDLK_RIGHT:
-        return HostKey{VK_RIGHT};
-    case SDLK_UP:
-        return HostKey{VK_UP};
-    case SDLK_DOWN:
-        return HostKey{VK_DOWN};
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return HostKey{VK_RETURN, u'\r'};
-    case SDLK_ESCAPE:
-        return HostKey{VK_ESCAPE, 0x1B};
-    case SDLK_BACKSPACE:
-        return HostKey{VK_BACK, u'\b'};
-    case SDLK_TAB:
-        return HostKey{VK_TAB, u'\t'};
-    case SDLK_SPACE:
-        return HostKey{VK_SPACE};
-    case SDLK_DELETE:
-        return HostKey{VK_DELETE};
-    case SDLK_HOME:
-        return HostKey{VK_HOME};
-    case SDLK_END:
-        return HostKey{VK_END};
-    case SDLK_PAGEUP:
-        return HostKey{VK_PRIOR};
-    case SDLK_PAGEDOWN:
-        return HostKey{VK_NEXT};
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return HostKey{VK_SHIFT};
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return HostKey{VK_CONTROL};
-    default:
-        return HostKey{};
-    }
+    struct Mapping {
+        SDL_Keycode key;
+        HostKey host;
+    };
+    static const Mapping mappings[] = {
+        {SDLK_LEFT, {VK_LEFT}},
+        {SDLK_RIGHT, {VK_RIGHT}},
+        {SDLK_UP, {VK_UP}},
+        {SDLK_DOWN, {VK_DOWN}},
+        {SDLK_RETURN, {VK_RETURN, u'\r'}},
+        {SDLK_KP_ENTER, {VK_RETURN, u'\r'}},
+        {SDLK_ESCAPE, {VK_ESCAPE, 0x1B}},
+        {SDLK_BACKSPACE, {VK_BACK, u'\b'}},
+        {SDLK_TAB, {VK_TAB, u'\t'}},
+        {SDLK_SPACE, {VK_SPACE}},
+        {SDLK_DELETE, {VK_DELETE}},
+        {SDLK_HOME, {VK_HOME}},
+        {SDLK_END, {VK_END}},
+        {SDLK_PAGEUP, {VK_PRIOR}},
+        {SDLK_PAGEDOWN, {VK_NEXT}},
+        {SDLK_LSHIFT, {VK_SHIFT}},
+        {SDLK_RSHIFT, {VK_SHIFT}},
+        {SDLK_LCTRL, {VK_CONTROL}},
+        {SDLK_RCTRL, {VK_CONTROL}},
+    };
+    for (const Mapping& m : mappings)
+        if (m.key == key)
+            return m.host;
+    return HostKey{};
 }
 
 } // namespace platform
