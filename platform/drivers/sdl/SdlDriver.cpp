@@ -34,6 +34,9 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
                  "or set SDL_VIDEODRIVER=offscreen";
         return nullptr;
     }
+    // The screen is scaled here and only changed rectangles go out, straight to the window's own pixels:
+    // a graphics-library renderer behind the window surface would only add memory and start-up time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open the display: ") + SDL_GetError() + "; run headless with --headless";
         return nullptr;
