@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "DriverStartup.h"
 #include "StartupOptions.h"
 #include "platform/platform.h"
 #include "system/ProgramInstance.h"
 
 namespace {
 constexpr int kUsageExitCode = 2;
+constexpr int kNoDriverExitCode = 1;
 constexpr int kShowCommand = 5; // SW_SHOW
 } // namespace
 
@@ -33,7 +35,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::applyStartupOptions(options);
+    if (!platform::startDriver(options, &error)) {
+        std::fprintf(stderr, "nomlet2: %s\n", error.c_str());
+        return kNoDriverExitCode;
+    }
     // Every option is the platform's own, so the game's command line is empty.
     static WCHAR commandLine[] = u"";
-    return WinMain(platform::programInstance(), nullptr, commandLine, kShowCommand);
+    return platform::finishRun(WinMain(platform::programInstance(), nullptr, commandLine, kShowCommand));
 }

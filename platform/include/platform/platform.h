@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/threads.h"
 #include "platform/types.h"
+#include "platform/window.h"
 #include "platform/gdi.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);

@@ -1,0 +1,189 @@
+#include "InputRouter.h"
+
+#include "Clock.h"
+#include "NonClient.h"
+#include "WindowManager.h"
+
+namespace platform {
+namespace {
+constexpr WPARAM kOkCommand = 1; // the dialog's OK command
+}
+
+void InputRouter::push(const InputEvent& event) {
+    std::lock_guard lock(mutex_);
+    inbox_.push_back(event);
+}
+
+bool InputRouter::drain() {
+    bool any = false;
+    for (;;) {
+        InputEvent event;
+        {
+            std::lock_guard lock(mutex_);
+            if (inbox_.empty())
+                return any;
+            event = inbox_.front();
+            inbox_.pop_front();
+        }
+        any = true;
+        route(event);
+    }
+}
+
+void InputRouter::reset() {
+    std::lock_guard lock(mutex_);
+    inbox_.clear();
+    stylus_ = POINT{};
+    stylusTarget_ = nullptr;
+}
+
+void InputRouter::route(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+    case Kind::Char:
+        routeKey(event);
+        return;
+    case Kind::StylusDown:
+    case Kind::StylusMove:
+    case Kind::StylusUp:
+        routeStylus(event);
+        return;
+    case Kind::CloseRequest:
+        if (HWND main = manager_.mainWindow())
+            post(main, WM_CLOSE, 0, 0);
+        else
+            manager_.queue().postQuit(0);
+        return;
+    case Kind::FocusLost:
+        manager_.activation().setHostFocused(false);
+        return;
+    case Kind::FocusGained:
+        manager_.activation().setHostFocused(true);
+        return;
+    case Kind::RaiseRequest:
+        manager_.activation().setHostFocused(true);
+        if (HWND main = manager_.mainWindow())
+            manager_.activation().activate(main);
+        driver().raiseHostWindow();
+        return;
+    case Kind::EndOfInput:
+        manager_.queue().postQuit(0);
+        return;
+    }
+}
+
+void InputRouter::routeKey(const InputEvent& event) {
+    Activation& activation = manager_.activation();
+    HWND target = activation.focus() ? activation.focus() : activation.active();
+    Window* window = manager_.get(target);
+    if (!window || !window->isEnabled())
+        return;
+    if (event.kind == InputEvent::Kind::Char) {
+        post(target, WM_CHAR, event.ch, 1);
+        return;
+    }
+    // The help key opens help wherever the focus is; it is not a key the program steers with.
+    if (event.key == VK_F1) {
+        if (event.kind == InputEvent::Kind::KeyDown && activation.active())
+            post(activation.active(), WM_HELP, 0, 0);
+        return;
+    }
+    if (event.kind == InputEvent::Kind::KeyDown)
+        post(target, WM_KEYDOWN, event.key, 1 | kHostKeyFlag | (LPARAM(event.ch & 0xFF) << 16));
+    else
+        post(target, WM_KEYUP, event.key, 1 | kKeyUpFlags);
+}
+
+void InputRouter::routeStylus(const InputEvent& event) {
+    stylus_ = POINT{event.x, event.y};
+    HWND target = manager_.activation().capture();
+    if (!target)
+        target = stylusTarget_;
+    if (!target && event.kind == InputEvent::Kind::StylusDown)
+        target = manager_.tree().hitTest(stylus_);
+    if (event.kind == InputEvent::Kind::StylusUp)
+        stylusTarget_ = nullptr;
+    if (!target || !manager_.get(target))
+        return;
+
+    if (event.kind == InputEvent::Kind::StylusDown) {
+        HWND root = manager_.tree().rootOf(target);
+        Window* top = manager_.get(root);
+        if (top && root != manager_.activation().active() && manager_.canActivate(*top) && top->isEnabled())
+            manager_.activation().activate(root);
+        if (pressCaptionButton(target))
+            return;
+        if (!acceptsStylus(target))
+            return;
+        stylusTarget_ = target;
+    }
+
+    Window* window = manager_.get(target);
+    if (!window)
+        return;
+    POINT origin = manager_.tree().clientOrigin(*window);
+    LPARAM where = MAKELPARAM(event.x - origin.x, event.y - origin.y);
+    if (event.kind == InputEvent::Kind::StylusDown)
+        post(target, WM_LBUTTONDOWN, 0, where);
+    else if (event.kind == InputEvent::Kind::StylusMove)
+        post(target, WM_MOUSEMOVE, 0, where);
+    else
+        post(target, WM_LBUTTONUP, 0, where);
+}
+
+// A tap on a caption's close box or OK button; true when it hit one.
+bool InputRouter::pressCaptionButton(HWND hwnd) {
+    Window* window = manager_.get(hwnd);
+    if (!window || window->isChild() || !window->isEnabled())
+        return false;
+    CaptionLayout layout = captionLayout(*window);
+    LONG x = stylus_.x - window->rect.left, y = stylus_.y - window->rect.top;
+    if (rectContains(layout.closeBox, x, y)) {
+        post(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
+    if (rectContains(layout.okButton, x, y)) {
+        post(hwnd, WM_COMMAND, kOkCommand, 0);
+        return true;
+    }
+    return false;
+}
+
+// Disabled windows (and everything inside them) ignore the stylus, and so does the non-client area.
+bool InputRouter::acceptsStylus(HWND hwnd) const {
+    for (Window* w = manager_.get(hwnd); w; w = w->isChild() ? manager_.get(w->parent) : nullptr)
+        if (!w->isEnabled())
+            return false;
+    Window* window = manager_.get(hwnd);
+    return rectContains(manager_.tree().clientScreenRect(*window), stylus_.x, stylus_.y);
+}
+
+void InputRouter::post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    manager_.queue().post(MSG{hwnd, message, wParam, lParam, clock().tickCount(), stylus_});
+}
+
+WCHAR characterOfKey(const MSG& keyDown) {
+    if (keyDown.lParam & InputRouter::kHostKeyFlag)
+        return static_cast<WCHAR>((keyDown.lParam >> 16) & 0xFF);
+    WPARAM key = keyDown.wParam;
+    if (key >= 'A' && key <= 'Z')
+        return static_cast<WCHAR>(key - 'A' + 'a');
+    if ((key >= '0' && key <= '9') || key == VK_SPACE)
+        return static_cast<WCHAR>(key);
+    switch (key) {
+    case VK_RETURN:
+        return u'\r';
+    case VK_BACK:
+        return u'\b';
+    case VK_TAB:
+        return u'\t';
+    case VK_ESCAPE:
+        return 0x1B;
+    default:
+        return 0;
+    }
+}
+
+} // namespace platform

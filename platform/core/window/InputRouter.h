@@ -1,0 +1,50 @@
+#pragma once
+// Turns the driver's host input into window messages: keys to the focus window, the stylus to the
+// window under it (or the one holding the capture), the host's close button to the main window.
+// Drivers may push from any thread; the events are routed on the program's thread by drain().
+
+#include "Driver.h"
+#include "platform/window.h"
+
+#include <deque>
+#include <mutex>
+
+namespace platform {
+
+class WindowManager;
+
+class InputRouter : public InputSink {
+public:
+    // lParam bits of a key message that came from the host: the character the key types sits in
+    // bits 16-23 and kHostKeyFlag marks it, so TranslateMessage need not guess from the key code.
+    static constexpr LPARAM kHostKeyFlag = LPARAM(1) << 25;
+    static constexpr LPARAM kKeyUpFlags = LPARAM(0xC0000000u);
+
+    explicit InputRouter(WindowManager& manager) : manager_(manager) {}
+
+    void push(const InputEvent& event) override;
+    // Routes every pushed event; true when there was any.
+    bool drain();
+    // The last stylus position, in screen coordinates.
+    POINT lastStylus() const { return stylus_; }
+    void reset();
+
+private:
+    void route(const InputEvent& event);
+    void routeKey(const InputEvent& event);
+    void routeStylus(const InputEvent& event);
+    void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool acceptsStylus(HWND hwnd) const;
+    bool pressCaptionButton(HWND hwnd);
+
+    WindowManager& manager_;
+    std::mutex mutex_;
+    std::deque<InputEvent> inbox_;
+    POINT stylus_{};
+    HWND stylusTarget_ = nullptr; // holds the stylus from down to up
+};
+
+// The character a key message types, or 0.
+WCHAR characterOfKey(const MSG& keyDown);
+
+} // namespace platform

@@ -1,0 +1,211 @@
+#include "InstanceChannel.h"
+
+#include "Driver.h"
+#include "WindowManager.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr int kReplyTimeoutMs = 1000;
+constexpr size_t kMaxRequest = 1024;
+constexpr int kBacklog = 4;
+
+bool addressFor(const std::string& path, sockaddr_un* address) {
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof(address->sun_path))
+        return false;
+    std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+int connectTo(const std::string& path) {
+    sockaddr_un address;
+    if (!addressFor(path, &address))
+        return -1;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads one line (without its newline) within the timeout.
+bool readLine(int fd, std::string* line) {
+    line->clear();
+    char c;
+    while (line->size() < kMaxRequest) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, kReplyTimeoutMs) <= 0 || read(fd, &c, 1) != 1)
+            return false;
+        if (c == '\n')
+            return true;
+        *line += c;
+    }
+    return false;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string field(const std::string& value, bool given) {
+    std::string out = given ? "=" + value : "";
+    for (char& c : out)
+        if (c == '\t' || c == '\n')
+            c = ' ';
+    return out;
+}
+
+std::string request(const char* verb, const std::string& className, const std::string& title,
+                    bool nameGiven) {
+    return std::string(verb) + "\t" + field(className, !className.empty()) + "\t" + field(title, nameGiven) +
+           "\n";
+}
+
+} // namespace
+
+InstanceChannel& instanceChannel() {
+    static InstanceChannel instance;
+    return instance;
+}
+
+InstanceChannel::~InstanceChannel() {
+    close();
+}
+
+bool InstanceChannel::open(const std::string& path) {
+    close();
+    sockaddr_un address;
+    if (!addressFor(path, &address))
+        return false;
+    path_ = path;
+    if (int other = connectTo(path); other >= 0) {
+        ::close(other);
+        return true; // another copy listens: ask it
+    }
+    unlink(path.c_str()); // left behind by a copy that did not end cleanly
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, kBacklog) != 0 || pipe2(stopPipe_, O_CLOEXEC) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        path_.clear();
+        return false;
+    }
+    listenFd_ = fd;
+    server_ = std::thread([this] { serve(); });
+    return true;
+}
+
+void InstanceChannel::close() {
+    if (listenFd_ >= 0) {
+        char stop = 0;
+        if (write(stopPipe_[1], &stop, 1) < 0) {
+            // The server also ends when the socket closes below.
+        }
+        if (server_.joinable())
+            server_.join();
+        ::close(listenFd_);
+        ::close(stopPipe_[0]);
+        ::close(stopPipe_[1]);
+        unlink(path_.c_str());
+        listenFd_ = -1;
+        stopPipe_[0] = stopPipe_[1] = -1;
+    }
+    path_.clear();
+}
+
+void InstanceChannel::publish(std::vector<Published> windows) {
+    std::lock_guard lock(mutex_);
+    published_ = std::move(windows);
+}
+
+bool InstanceChannel::find(const std::string& className, const std::string& title, bool nameGiven) {
+    return asksOthers() && ask(request("find", className, title, nameGiven));
+}
+
+bool InstanceChannel::raise(const std::string& className, const std::string& title, bool nameGiven) {
+    return asksOthers() && ask(request("raise", className, title, nameGiven));
+}
+
+bool InstanceChannel::ask(const std::string& text) {
+    int fd = connectTo(path_);
+    if (fd < 0)
+        return false;
+    std::string reply;
+    bool answered = writeAll(fd, text) && readLine(fd, &reply);
+    ::close(fd);
+    return answered && reply == "yes";
+}
+
+void InstanceChannel::serve() {
+    for (;;) {
+        pollfd ready[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (poll(ready, 2, -1) < 0)
+            continue;
+        if (ready[1].revents)
+            return;
+        if (!(ready[0].revents & POLLIN))
+            continue;
+        int connection = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            continue;
+        answer(connection);
+        ::close(connection);
+    }
+}
+
+// Runs on the server thread: it reads only the published list and hands a raise to the program's
+// thread as input.
+void InstanceChannel::answer(int connection) {
+    std::string line;
+    if (!readLine(connection, &line))
+        return;
+    bool isFind = line.rfind("find\t", 0) == 0;
+    bool isRaise = line.rfind("raise\t", 0) == 0;
+    bool found = (isFind || isRaise) && matches(line, line.find('\t') + 1);
+    if (found && isRaise) {
+        windowManager().input().push(InputEvent{InputEvent::Kind::RaiseRequest});
+        driver().wake();
+    }
+    writeAll(connection, found ? "yes\n" : "no\n");
+}
+
+bool InstanceChannel::matches(const std::string& request, size_t fieldsStart) const {
+    size_t tab = request.find('\t', fieldsStart);
+    if (tab == std::string::npos)
+        return false;
+    std::string wantedClass = request.substr(fieldsStart, tab - fieldsStart);
+    std::string wantedTitle = request.substr(tab + 1);
+    std::lock_guard lock(mutex_);
+    for (const Published& w : published_) {
+        if (!wantedClass.empty() && strcasecmp(wantedClass.c_str() + 1, w.className.c_str()) != 0)
+            continue;
+        if (!wantedTitle.empty() && wantedTitle.substr(1) != w.title)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// How copies of the program find each other: the first copy listens on a per-user Unix socket and
+// answers "is there a top-level window of this class and title?" and "bring it to the front"; a later
+// copy asks. One request per connection, one line each way, UTF-8:
+//   find<TAB>=CLASS<TAB>=TITLE   or   raise<TAB>=CLASS<TAB>=TITLE   (an empty field means "any")
+//   answer: yes | no
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class InstanceChannel {
+public:
+    struct Published {
+        std::string className;
+        std::string title;
+    };
+
+    ~InstanceChannel();
+
+    // Listens at path unless another copy already does; then this copy only asks that one.
+    // False when neither is possible.
+    bool open(const std::string& path);
+    void close();
+    bool listening() const { return listenFd_ >= 0; }
+    // Whether another copy answers at the path this one uses.
+    bool asksOthers() const { return !path_.empty() && !listening(); }
+
+    // This copy's top-level windows, as other copies may look them up (any thread may read them).
+    void publish(std::vector<Published> windows);
+    // Asks the other copy; an empty className or title matches any.
+    bool find(const std::string& className, const std::string& title, bool nameGiven);
+    bool raise(const std::string& className, const std::string& title, bool nameGiven);
+
+private:
+    bool ask(const std::string& request);
+    void serve();
+    void answer(int connection);
+    bool matches(const std::string& request, size_t fieldsStart) const;
+
+    std::string path_;
+    int listenFd_ = -1;
+    int stopPipe_[2] = {-1, -1};
+    std::thread server_;
+    mutable std::mutex mutex_;
+    std::vector<Published> published_;
+};
+
+InstanceChannel& instanceChannel();
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#include "HeadlessDriver.h"
+
+#include "DeviceProfile.h"
+
+namespace platform {
+
+void HeadlessDriver::wait(InputSink& sink, std::optional<uint32_t> deadline) {
+    if (waitHandler_) {
+        waitHandler_(sink, deadline);
+        return;
+    }
+    // Nobody will ever type here: ask the program to close as the host's close button would, and
+    // if it keeps waiting, end the run.
+    sink.push(InputEvent{closeRequested_ ? InputEvent::Kind::EndOfInput : InputEvent::Kind::CloseRequest});
+    closeRequested_ = true;
+}
+
+SIZE HeadlessDriver::screenSize() const {
+    return SIZE{deviceProfile().width, deviceProfile().height};
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// A scripted headless run: one command per line, fed to the program whenever it waits for input.
+// Commands: key NAME, keydown NAME, keyup NAME, tap X Y, type TEXT, wait MS, frames N,
+// screenshot FILE, expect-window TITLE, expect-pixel X Y RRGGBB, quit.
+
+#include "Driver.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class VirtualClock;
+
+class HeadlessScript {
+public:
+    struct Command {
+        int line = 0;
+        std::string name;
+        std::string argument; // the rest of the line
+    };
+
+    // False with "line N: ..." in error for a file that cannot be read or a line that makes no sense.
+    bool load(const std::string& path, std::string* error);
+    bool parse(const std::string& text, std::string* error);
+
+    // The program waits: run commands up to the next one that gives input or moves the clock.
+    void onWait(InputSink& sink, std::optional<uint32_t> deadline, VirtualClock& clock);
+    int failures() const { return failures_; }
+
+private:
+    // Moves the clock towards the end of a wait command, stopping at the program's own deadline.
+    void advanceTowardsTarget(std::optional<uint32_t> deadline, VirtualClock& clock);
+    // True when the command handed input to the program (so the program must run before the next one).
+    bool run(const Command& command, InputSink& sink, VirtualClock& clock);
+    // screenshot and expect-pixel: they look at the emulated screen.
+    bool runScreenCommand(const Command& command);
+    void fail(const Command& command, const std::string& what);
+
+    std::vector<Command> commands_;
+    size_t next_ = 0;
+    std::optional<uint32_t> waitTarget_;
+    bool closeRequested_ = false;
+    int failures_ = 0;
+};
+
+// The key a script names (left, enter, f1, a single letter or digit...): its virtual-key code and the
+// character it types; false for a name it does not know.
+bool scriptKey(const std::string& name, UINT* vk, WCHAR* ch);
+
+} // namespace platform

@@ -1,0 +1,139 @@
+#include "HeadlessSession.h"
+
+#include "gdi/PngWriter.h"
+#include "gdi/ScreenSurface.h"
+#include "window/TaskBar.h"
+#include "window/WindowManager.h"
+
+namespace platform {
+
+HeadlessSession::HeadlessSession() {
+    auto fresh = std::make_unique<HeadlessDriver>();
+    driver_ = fresh.get();
+    installDriver(std::move(fresh));
+    windowManager().reset();
+}
+
+HeadlessSession::~HeadlessSession() {
+    windowManager().reset();
+}
+
+HWND HeadlessSession::startShell() {
+    return TaskBar::start();
+}
+
+// Routed at once, so input and the program's own posts keep the order in which the test made them.
+void HeadlessSession::push(const InputEvent& event) {
+    windowManager().input().push(event);
+    windowManager().input().drain();
+}
+
+void HeadlessSession::key(UINT vk, WCHAR ch) {
+    keyDown(vk, ch);
+    keyUp(vk);
+}
+
+void HeadlessSession::keyDown(UINT vk, WCHAR ch) {
+    push(InputEvent{InputEvent::Kind::KeyDown, vk, ch});
+}
+
+void HeadlessSession::keyUp(UINT vk) {
+    push(InputEvent{InputEvent::Kind::KeyUp, vk});
+}
+
+void HeadlessSession::type(const std::u16string& text) {
+    for (char16_t ch : text)
+        push(InputEvent{InputEvent::Kind::Char, 0, ch});
+}
+
+void HeadlessSession::tap(int x, int y) {
+    stylusDown(x, y);
+    stylusUp(x, y);
+}
+
+void HeadlessSession::stylusDown(int x, int y) {
+    push(InputEvent{InputEvent::Kind::StylusDown, 0, 0, x, y});
+}
+
+void HeadlessSession::stylusMove(int x, int y) {
+    push(InputEvent{InputEvent::Kind::StylusMove, 0, 0, x, y});
+}
+
+void HeadlessSession::stylusUp(int x, int y) {
+    push(InputEvent{InputEvent::Kind::StylusUp, 0, 0, x, y});
+}
+
+void HeadlessSession::loseFocus() {
+    push(InputEvent{InputEvent::Kind::FocusLost});
+}
+
+void HeadlessSession::gainFocus() {
+    push(InputEvent{InputEvent::Kind::FocusGained});
+}
+
+void HeadlessSession::requestClose() {
+    push(InputEvent{InputEvent::Kind::CloseRequest});
+}
+
+bool HeadlessSession::runUntilIdle() {
+    MSG msg;
+    for (int count = 0; count < kMessageLimit; ++count) {
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            return true;
+        if (msg.message == WM_QUIT) {
+            quit_ = true;
+            quitCode_ = static_cast<int>(msg.wParam);
+            return true;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return false;
+}
+
+bool HeadlessSession::advance(uint32_t ms) {
+    MessagePump& pump = windowManager().pump();
+    uint64_t target = windowManager().pacer().now() + ms;
+    if (!runUntilIdle())
+        return false;
+    for (;;) {
+        std::optional<uint64_t> next = pump.nextDeadline();
+        if (!next || *next > target)
+            break;
+        driver_->virtualClock().setTickCount(static_cast<uint32_t>(*next));
+        if (!runUntilIdle())
+            return false;
+    }
+    driver_->virtualClock().setTickCount(static_cast<uint32_t>(target));
+    return runUntilIdle();
+}
+
+uint32_t HeadlessSession::now() const {
+    return driver_->virtualClock().tickCount();
+}
+
+std::vector<WindowInfo> HeadlessSession::windows() const {
+    std::vector<WindowInfo> out;
+    WindowTree& tree = windowManager().tree();
+    for (HWND hwnd : tree.paintOrder()) {
+        Window* w = tree.get(hwnd);
+        out.push_back(WindowInfo{hwnd, w->windowClass->name, w->text, tree.screenRect(*w), tree.isVisible(*w),
+                                 w->isChild()});
+    }
+    return out;
+}
+
+} // namespace platform
+
+namespace platform {
+
+uint32_t HeadlessSession::pixel(int x, int y) const {
+    const Surface& screen = screenSurface();
+    return screen.contains(x, y) ? screen.pixel(x, y) : 0;
+}
+
+bool HeadlessSession::saveScreenshot(const std::string& path) const {
+    return writeScreenPng(path);
+}
+
+} // namespace platform

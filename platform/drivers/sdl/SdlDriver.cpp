@@ -1,0 +1,261 @@
+#include "SdlDriver.h"
+
+#include "Clock.h"
+#include "SdlKeys.h"
+#include "text/Utf8.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kMicrosPerSecond = 1000000;
+constexpr uint32_t kFallbackRefreshHz = 60;
+
+bool displayAvailable() {
+    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+uint32_t refreshMicros(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+        return kMicrosPerSecond / kFallbackRefreshHz;
+    return kMicrosPerSecond / static_cast<uint32_t>(mode.refresh_rate);
+}
+
+} // namespace
+
+std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
+    if (!displayAvailable()) {
+        *error = "no display to open a window on (DISPLAY is not set); run headless with --headless, "
+                 "or set SDL_VIDEODRIVER=offscreen";
+        return nullptr;
+    }
+    // The screen is scaled here and only changed rectangles go out, straight to the window's own pixels:
+    // a graphics-library renderer behind the window surface would only add memory and start-up time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open the display: ") + SDL_GetError() + "; run headless with --headless";
+        return nullptr;
+    }
+    SDL_Rect usable{};
+    SIZE desktop{screen.cx * Letterbox::kMinimumStartScale, screen.cy * Letterbox::kMinimumStartScale};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        desktop = SIZE{usable.w, usable.h};
+    int scale = Letterbox::startScale(screen, desktop);
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          screen.cx * scale, screen.cy * scale, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        *error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlDriver>(new SdlDriver(window, screen));
+}
+
+SdlDriver::SdlDriver(SDL_Window* window, SIZE screen)
+    : window_(window), screen_(screen), wakeEvent_(SDL_RegisterEvents(1)),
+      frameMicros_(refreshMicros(window)) {
+    SDL_StartTextInput();
+    busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+}
+
+SdlDriver::~SdlDriver() {
+    if (busyCursor_)
+        SDL_FreeCursor(busyCursor_);
+    if (arrowCursor_)
+        SDL_FreeCursor(arrowCursor_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlDriver::present(const ScreenPixels& screen, const RECT& changed) {
+    last_ = screen;
+    if (layoutChanged_) {
+        relayout();
+        blit(RECT{0, 0, screen.width, screen.height});
+    } else {
+        blit(changed);
+    }
+    ++presentCount_;
+}
+
+void SdlDriver::relayout() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    box_ = Letterbox::fit(screen_, SIZE{w, h});
+    layoutChanged_ = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface)
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+}
+
+// Nearest-neighbour scaling of only the changed pixels, then an update of only those host pixels.
+void SdlDriver::blit(const RECT& changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !last_.pixels)
+        return;
+    RECT area{std::max<LONG>(0, changed.left), std::max<LONG>(0, changed.top),
+              std::min<LONG>(last_.width, changed.right), std::min<LONG>(last_.height, changed.bottom)};
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                  surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    const int f = box_.factor;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* source = last_.pixels + size_t(y) * size_t(last_.stride);
+        for (int dy = 0; dy < f; ++dy) {
+            int hostY = box_.offsetY + y * f + dy;
+            if (hostY >= surface->h)
+                break;
+            auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + size_t(hostY) * size_t(surface->pitch);
+            for (int x = area.left; x < area.right; ++x) {
+                uint32_t rgb = source[x];
+                uint32_t host =
+                    direct ? (rgb | 0xFF000000u)
+                           : SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+                for (int dx = 0; dx < f; ++dx) {
+                    int hostX = box_.offsetX + x * f + dx;
+                    if (hostX >= surface->w)
+                        break;
+                    if (surface->format->BytesPerPixel == 4)
+                        reinterpret_cast<uint32_t*>(row)[hostX] = host;
+                    else
+                        SDL_memcpy(row + hostX * surface->format->BytesPerPixel, &host,
+                                   surface->format->BytesPerPixel);
+                }
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    RECT host = box_.toWindow(area);
+    SDL_Rect update{static_cast<int>(host.left), static_cast<int>(host.top),
+                    static_cast<int>(host.right - host.left), static_cast<int>(host.bottom - host.top)};
+    SDL_UpdateWindowSurfaceRects(window_, &update, 1);
+}
+
+void SdlDriver::poll(InputSink& sink) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        translate(event, sink);
+}
+
+void SdlDriver::wait(InputSink& sink, std::optional<uint32_t> deadline) {
+    SDL_Event event;
+    int got;
+    if (deadline) {
+        auto remaining = static_cast<int32_t>(*deadline - platform::clock().tickCount());
+        got = SDL_WaitEventTimeout(&event, std::max(0, remaining));
+    } else {
+        got = SDL_WaitEvent(&event);
+    }
+    if (got)
+        translate(event, sink);
+    poll(sink);
+}
+
+void SdlDriver::wake() {
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+}
+
+void SdlDriver::translate(const SDL_Event& event, InputSink& sink) {
+    using Kind = InputEvent::Kind;
+    switch (event.type) {
+    case SDL_QUIT: // the close button, and SIGINT or SIGTERM through SDL's own handlers
+        sink.push(InputEvent{Kind::CloseRequest});
+        return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        // Held keys do not repeat: one press steers, and a repeat would count as another key.
+        if (event.key.repeat)
+            return;
+        HostKey key = hostKeyFor(event.key.keysym.sym);
+        if (key.vk)
+            sink.push(InputEvent{event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, key.vk, key.ch});
+        return;
+    }
+    case SDL_TEXTINPUT:
+        for (char16_t ch : toUtf16(event.text.text))
+            if (ch >= 0x20)
+                sink.push(InputEvent{Kind::Char, 0, ch});
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        translateMouse(event, sink);
+        return;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            sink.push(InputEvent{Kind::FocusLost});
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            sink.push(InputEvent{Kind::FocusGained});
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            layoutChanged_ = true;
+            if (last_.pixels)
+                present(last_, RECT{0, 0, last_.width, last_.height});
+            return;
+        default:
+            return;
+        }
+    default:
+        return;
+    }
+}
+
+// The left button is the stylus; the mouse is captured while it is down, so a drag may leave the window.
+void SdlDriver::translateMouse(const SDL_Event& event, InputSink& sink) {
+    using Kind = InputEvent::Kind;
+    if (event.type == SDL_MOUSEMOTION) {
+        if (!stylusDown_)
+            return;
+        POINT p = box_.toScreen(event.motion.x, event.motion.y);
+        sink.push(InputEvent{Kind::StylusMove, 0, 0, static_cast<int>(p.x), static_cast<int>(p.y)});
+        return;
+    }
+    if (event.button.button != SDL_BUTTON_LEFT)
+        return;
+    POINT p = box_.toScreen(event.button.x, event.button.y);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (p.x < 0 || p.y < 0 || p.x >= screen_.cx || p.y >= screen_.cy)
+            return; // on the black bars
+        stylusDown_ = true;
+        SDL_CaptureMouse(SDL_TRUE);
+        sink.push(InputEvent{Kind::StylusDown, 0, 0, static_cast<int>(p.x), static_cast<int>(p.y)});
+        return;
+    }
+    if (!stylusDown_)
+        return;
+    stylusDown_ = false;
+    SDL_CaptureMouse(SDL_FALSE);
+    sink.push(InputEvent{Kind::StylusUp, 0, 0, static_cast<int>(p.x), static_cast<int>(p.y)});
+}
+
+void SdlDriver::setBusyCursor(bool busy) {
+    SDL_Cursor* cursor = busy ? busyCursor_ : arrowCursor_;
+    if (cursor)
+        SDL_SetCursor(cursor);
+}
+
+void SdlDriver::raiseHostWindow() {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+void SdlDriver::setTitle(const std::u16string& title) {
+    SDL_SetWindowTitle(window_, toUtf8(title).c_str());
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// The desktop driver: one host window showing the emulated screen scaled up, the keyboard and the
+// left mouse button (as the stylus) as input, the host's monotonic clock.
+
+#include "Driver.h"
+#include "Letterbox.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class SdlDriver : public Driver {
+public:
+    // Null with a one-line reason in error when there is no display or SDL cannot start.
+    static std::unique_ptr<SdlDriver> open(SIZE screen, std::string* error);
+    ~SdlDriver() override;
+
+    void present(const ScreenPixels& screen, const RECT& changed) override;
+    void poll(InputSink& sink) override;
+    void wait(InputSink& sink, std::optional<uint32_t> deadline) override;
+    void wake() override;
+    Clock* clock() override { return nullptr; }
+    uint32_t frameMicros() const override { return frameMicros_; }
+    SIZE screenSize() const override { return screen_; }
+    void setBusyCursor(bool busy) override;
+    void raiseHostWindow() override;
+    void setTitle(const std::u16string& title) override;
+
+    int presentCount() const { return presentCount_; }
+    SDL_Window* hostWindow() const { return window_; }
+
+private:
+    SdlDriver(SDL_Window* window, SIZE screen);
+    void translate(const SDL_Event& event, InputSink& sink);
+    void translateMouse(const SDL_Event& event, InputSink& sink);
+    void blit(const RECT& changed);
+    void relayout();
+
+    SDL_Window* window_;
+    SIZE screen_;
+    Letterbox box_;
+    bool layoutChanged_ = true;
+    ScreenPixels last_;
+    uint32_t wakeEvent_ = 0;
+    uint32_t frameMicros_;
+    bool stylusDown_ = false;
+    SDL_Cursor* busyCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+    int presentCount_ = 0;
+};
+
+} // namespace platform

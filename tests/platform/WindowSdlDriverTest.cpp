@@ -1,0 +1,101 @@
+// The SDL driver under SDL's offscreen video driver: no display needed.
+
+#include "Driver.h"
+#include "platform/drivers/headless/HeadlessDriver.h"
+#include "platform/drivers/sdl/Letterbox.h"
+#include "platform/drivers/sdl/SdlDriver.h"
+#include "platform/window.h"
+#include "window/WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+int keysSeen = 0;
+int paintsSeen = 0;
+
+LRESULT CALLBACK countingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_LEFT)
+        ++keysSeen;
+    if (message == WM_PAINT) {
+        ++paintsSeen;
+        ValidateRect(hwnd, nullptr);
+        RECT heartbeat{100, 100, 105, 105};
+        InvalidateRect(hwnd, &heartbeat, FALSE);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class SdlDriverTest : public ::testing::Test {
+protected:
+    SdlDriverTest() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The offscreen driver loads an EGL library whose graphics driver leaks at exit; the driver
+        // draws in software and never needs it.
+        setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so", 1);
+    }
+    ~SdlDriverTest() override {
+        platform::windowManager().reset();
+        platform::installDriver(std::make_unique<platform::HeadlessDriver>());
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_VIDEO_EGL_DRIVER");
+    }
+};
+
+TEST_F(SdlDriverTest, OpensDeliversAKeyToTheProcedureAndPresentsPacedFrames) {
+    std::string error;
+    auto opened = platform::SdlDriver::open(SIZE{240, 320}, &error);
+    ASSERT_TRUE(opened) << error;
+    platform::SdlDriver* sdl = opened.get();
+    platform::installDriver(std::move(opened));
+    platform::windowManager().reset();
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = countingProc;
+    wc.lpszClassName = u"SdlCounting";
+    RegisterClassW(&wc);
+    HWND main = CreateWindowExW(0, u"SdlCounting", u"Nomlet 2", WS_VISIBLE, 0, 0, 240, 295, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(main);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = SDLK_LEFT;
+    SDL_PushEvent(&key);
+
+    // Run the loop for a fixed stretch of host time: a window that asks for a paint in every paint
+    // gets one per display frame, not as many as the processor allows.
+    constexpr uint32_t kRunMs = 200;
+    keysSeen = paintsSeen = 0;
+    SetTimer(main, 1, kRunMs, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(keysSeen, 1);
+    EXPECT_GE(sdl->presentCount(), 1);
+    uint32_t frameMs = sdl->frameMicros() / 1000;
+    EXPECT_LE(paintsSeen, static_cast<int>(kRunMs / frameMs) + 2);
+    EXPECT_GE(paintsSeen, 2);
+}
+
+TEST(Letterbox, ScalesByWholeFactorsCentredAndMapsPointsBack) {
+    platform::Letterbox box = platform::Letterbox::fit(SIZE{240, 320}, SIZE{800, 700});
+    EXPECT_EQ(box.factor, 2);
+    EXPECT_EQ(box.offsetX, (800 - 480) / 2);
+    EXPECT_EQ(box.offsetY, (700 - 640) / 2);
+    POINT p = box.toScreen(box.offsetX + 21, box.offsetY + 41);
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 20);
+    EXPECT_LT(box.toScreen(box.offsetX - 1, 0).x, 0) << "the bar left of the screen is not its first column";
+    EXPECT_EQ(platform::Letterbox::fit(SIZE{240, 320}, SIZE{100, 100}).factor, 1);
+    EXPECT_EQ(platform::Letterbox::startScale(SIZE{240, 320}, SIZE{1920, 1050}), 3);
+    EXPECT_EQ(platform::Letterbox::startScale(SIZE{240, 320}, SIZE{300, 300}), 2);
+}
+
+} // namespace
