@@ -3,6 +3,7 @@
 #include "toolkit/GdiObject.h"
 #include "toolkit/MemoryDC.h"
 #include "toolkit/OffscreenBuffer.h"
+#include "toolkit/WaitCursor.h"
 
 #include "game/LevelPicture.h"
 #include "gdi/GdiObjects.h"
@@ -132,4 +133,23 @@ TEST(MemoryDC, SelectingNothingSelectsNothingAndTheFirstReplacedObjectGoesBack) 
     ASSERT_TRUE(b.createCompatible(screenDC, 4, 4));
     EXPECT_EQ(dc.select(a.handle()), original);
     EXPECT_EQ(dc.select(b.handle()), a.handle());
+}
+
+TEST(WaitCursor, ShowsTheWaitCursorUntilEndedAndRestoresThePreviousOneOnce) {
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    SetCursor(arrow);
+    {
+        WaitCursor cursor;
+        cursor.begin();
+        EXPECT_EQ(SetCursor(wait), wait);
+        cursor.end();
+        EXPECT_EQ(SetCursor(wait), arrow);
+        SetCursor(nullptr);
+        cursor.end(); // a second end changes nothing
+        EXPECT_EQ(SetCursor(arrow), nullptr);
+    }
+    WaitCursor neverBegun;
+    neverBegun.end();
+    EXPECT_EQ(SetCursor(arrow), arrow);
 }
