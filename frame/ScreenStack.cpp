@@ -4,6 +4,12 @@
 
 #include <new>
 
+ScreenStack::~ScreenStack() {
+    // The screens and models still here when the program ends go with the process.
+    for (PtrList::Node* node = pairs_.head(); node; node = node->next)
+        delete static_cast<ScreenPair*>(node->item);
+}
+
 BOOL ScreenStack::processScreenStack(AppScreen*& screen, Model*& model, ScreenStackHost& host) {
     if (!screen)
         return TRUE;

@@ -25,8 +25,13 @@ public:
 
 class ScreenStack {
 public:
-    // One step on the frame's current pair (which is never on the stack); always TRUE. The pairs left
-    // on the stack when the program ends are not deleted: the process ends with them.
+    ScreenStack() = default;
+    ScreenStack(const ScreenStack&) = delete;
+    ScreenStack& operator=(const ScreenStack&) = delete;
+    // Frees the pair records, never the screens and models in them.
+    ~ScreenStack();
+
+    // One step on the frame's current pair (which is never on the stack); always TRUE.
     BOOL processScreenStack(AppScreen*& screen, Model*& model, ScreenStackHost& host);
 
     int32_t depth() const { return pairs_.count(); }
