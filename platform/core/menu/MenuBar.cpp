@@ -6,6 +6,7 @@
 #include "MenuTracker.h"
 #include "window/WindowManager.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -31,14 +32,11 @@ void forgetStaleBars() {
 } // namespace
 
 void MenuBar::registerClasses() {
-    ClassRegistry& classes = windowManager().classes();
     for (const char16_t* name : {kShellClassName, kCommandClassName}) {
-        if (classes.find(name))
-            continue;
         WNDCLASSW wc{};
         wc.lpfnWndProc = procedure;
         wc.lpszClassName = name;
-        classes.addSystem(wc);
+        windowManager().classes().addSystem(wc);
     }
 }
 
@@ -206,7 +204,7 @@ void MenuBar::onStylusDown(POINT client) {
     if (index < 0 || !buttons_[static_cast<size_t>(index)].enabled)
         return;
     if (buttons_[static_cast<size_t>(index)].popup) {
-        menuTracker().track(window_, index, false);
+        menuTracker().track(window_, index);
         return;
     }
     pressedButton_ = index;

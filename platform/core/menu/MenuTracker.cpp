@@ -5,6 +5,8 @@
 #include "window/RectOps.h"
 #include "window/WindowManager.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -19,18 +21,18 @@ MenuTracker& menuTracker() {
     return tracker;
 }
 
-void MenuTracker::track(HWND bar, int button, bool selectFirst) {
+void MenuTracker::track(HWND bar, int button) {
     MenuBar* owner = MenuBar::of(bar);
     if (tracking_ || !owner)
         return;
     tracking_ = true;
     done_ = false;
-    stylusDown_ = !selectFirst;
+    stylusDown_ = true;
     bar_ = bar;
     served_ = owner->servedWindow();
     chosen_.reset();
     registerPopupClass();
-    if (openBarPopup(button, selectFirst)) {
+    if (openBarPopup(button, false)) {
         MSG msg;
         while (!done_ && !levels_.empty() && stillValid()) {
             if (!GetMessageW(&msg, nullptr, 0, 0)) {
@@ -74,12 +76,6 @@ std::vector<MenuTracker::ShownItem> MenuTracker::shownItems(int level) const {
             item.selectable(), (item.state & MF_CHECKED) != 0, item.popup != nullptr});
     }
     return out;
-}
-
-int MenuTracker::selectedItem(int level) const {
-    if (level < 0 || level >= depth())
-        return -1;
-    return levels_[static_cast<size_t>(level)].selected;
 }
 
 void MenuTracker::menuChanged() {
@@ -369,13 +365,10 @@ LONG MenuTracker::lowestRow() const {
 }
 
 void MenuTracker::registerPopupClass() {
-    ClassRegistry& classes = windowManager().classes();
-    if (classes.find(kPopupClassName))
-        return;
     WNDCLASSW wc{};
     wc.lpfnWndProc = popupProcedure;
     wc.lpszClassName = kPopupClassName;
-    classes.addSystem(wc);
+    windowManager().classes().addSystem(wc);
 }
 
 LRESULT CALLBACK MenuTracker::popupProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

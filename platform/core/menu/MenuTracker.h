@@ -16,8 +16,6 @@
 
 namespace platform {
 
-class MenuBar;
-
 class MenuTracker {
 public:
     // An entry of an open pop-up as it shows on the screen.
@@ -30,15 +28,12 @@ public:
         bool opensPopup = false;
     };
 
-    // Runs until the menu closes. Keys alone can then move through it; selectFirst highlights the
-    // first entry at once, as opening from the keyboard does.
-    void track(HWND bar, int button, bool selectFirst);
+    // Opens the pop-up of a bar button, whose tap is still down, and runs until the menu closes.
+    void track(HWND bar, int button);
     bool tracking() const { return tracking_; }
     // Pop-ups open: 1 for a bar pop-up, 2 with its sub-menu.
     int depth() const { return static_cast<int>(levels_.size()); }
     std::vector<ShownItem> shownItems(int level) const;
-    // The highlighted entry of a pop-up, or -1.
-    int selectedItem(int level) const;
     // A menu changed state: open pop-ups draw again.
     void menuChanged();
     // The bar is being destroyed: a menu open on it closes as soon as its loop looks again.
