@@ -31,6 +31,9 @@ public:
 
     VirtualClock& virtualClock() { return clock_; }
     void setWaitHandler(WaitHandler handler) { waitHandler_ = std::move(handler); }
+    const WaitHandler& waitHandler() const { return waitHandler_; }
+    // What a wait does when nobody feeds input: a close request, then the end of input.
+    void endRun(InputSink& sink);
     const std::vector<bool>& busyCursorCalls() const { return busyCursorCalls_; }
     int raiseCount() const { return raiseCount_; }
 
