@@ -205,20 +205,7 @@ TEST_F(DialogTest, ControlsAreFoundByIdAndTheirTextsSetAndRead) {
 
 // Every dialog of the game opens headless, shows, and leaves a picture in the build tree for review.
 TEST_F(DialogTest, EveryGameDialogOpensAndClosesAndLeavesAPicture) {
-    constexpr COLORREF kGameColour = RGB(0x20, 0x50, 0x30);
-    handler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        if (hwnd != main || message != WM_PAINT)
-            return std::nullopt;
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd, &paint);
-        HBRUSH brush = CreateSolidBrush(kGameColour);
-        FillRect(dc, &paint.rcPaint, brush);
-        DeleteObject(brush);
-        EndPaint(hwnd, &paint);
-        return 0;
-    };
-    MoveWindow(main, 0, 26, 240, 294, TRUE);
-    session.startShell();
+    paintMainPlainly();
     for (int id : {kNameDialog, kChampionsDialog, kOptionsDialog, kEngineeringDialog, kTipsDialog}) {
         std::string png = std::string(NOMLET2_BINARY_DIR) + "/dialog-" + std::to_string(id) + ".png";
         std::remove(png.c_str());

@@ -133,6 +133,24 @@ protected:
         return out;
     }
 
+    // The main window paints itself in one colour, as a game would, so screenshots show no leftovers.
+    void paintMainPlainly() {
+        constexpr COLORREF kGameColour = RGB(0x20, 0x50, 0x30);
+        handler() = [this](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (hwnd != main || message != WM_PAINT)
+                return std::nullopt;
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hwnd, &paint);
+            HBRUSH brush = CreateSolidBrush(kGameColour);
+            FillRect(dc, &paint.rcPaint, brush);
+            DeleteObject(brush);
+            EndPaint(hwnd, &paint);
+            return 0;
+        };
+        MoveWindow(main, 0, 26, 240, 294, TRUE);
+        session.startShell();
+    }
+
     // Taps a point of the top dialog's client area.
     void tapClient(int x, int y) {
         POINT p{x, y};
