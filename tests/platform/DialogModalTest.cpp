@@ -96,6 +96,18 @@ TEST_F(DialogTest, TheCaptionOkSendsOneAndComesAndGoesWithTheExtendedStyle) {
     EXPECT_EQ(dialogMessages(WM_COMMAND).size(), 1u);
 }
 
+TEST_F(DialogTest, TheCaptionCloseBoxCancels) {
+    session.whenWaiting([&] {
+        RECT r;
+        GetWindowRect(session.topDialog(), &r);
+        session.tap(r.right - 3 - 12, r.top + 3 + 13);
+    });
+    EXPECT_EQ(run(gameTemplate(kEngineeringDialog)), IDCANCEL);
+    auto commands = dialogMessages(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, static_cast<WPARAM>(IDCANCEL));
+}
+
 TEST_F(DialogTest, DialogsNestEachDisablingItsOwnerAndReturningInTurn) {
     INT_PTR inner = 0;
     bool optionsEnabledDuringInner = true, mainEnabledDuringInner = true;

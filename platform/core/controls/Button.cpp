@@ -232,29 +232,11 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case BM_SETSTATE:
         setPressed(hwnd, wParam != 0);
         return 0;
-    case WM_SETFONT:
-        state.font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(state.font);
-    case WM_SETTEXT: {
-        LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return done;
-    }
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
     case WM_PAINT:
         paint(hwnd);
         return 0;
-    case WM_NCDESTROY:
-        forgetControlState(hwnd);
-        return 0;
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return commonControlMessage(hwnd, message, wParam, lParam);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ControlMessages.h"
 
+#include "ControlState.h"
 #include "window/WindowManager.h"
 
 namespace platform {
@@ -27,6 +28,31 @@ bool passStylusToParent(HWND control, UINT message, WPARAM wParam, LPARAM lParam
 
 HWND topLevelOf(HWND control) {
     return windowManager().tree().rootOf(control);
+}
+
+LRESULT commonControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFONT:
+        controlState(control).font = reinterpret_cast<HFONT>(wParam);
+        if (lParam)
+            InvalidateRect(control, nullptr, FALSE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(controlState(control).font);
+    case WM_SETTEXT: {
+        LRESULT done = DefWindowProcW(control, message, wParam, lParam);
+        InvalidateRect(control, nullptr, FALSE);
+        return done;
+    }
+    case WM_ENABLE:
+        InvalidateRect(control, nullptr, FALSE);
+        return 0;
+    case WM_NCDESTROY:
+        forgetControlState(control);
+        return 0;
+    default:
+        return DefWindowProcW(control, message, wParam, lParam);
+    }
 }
 
 } // namespace platform

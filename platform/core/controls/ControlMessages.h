@@ -12,5 +12,9 @@ void notifyParent(HWND control, WORD code);
 bool passStylusToParent(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 // The control's top-level window.
 HWND topLevelOf(HWND control);
+// What every control does alike: keeps its font (WM_SETFONT, WM_GETFONT), draws itself again when
+// its text or its enabled state changes, forgets its state at WM_NCDESTROY, and leaves the rest to
+// DefWindowProcW.
+LRESULT commonControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "Edit.h"
 
 #include "ControlLook.h"
+#include "ControlMessages.h"
 #include "ControlState.h"
 #include "window/WindowManager.h"
 
@@ -221,24 +222,13 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_SETFONT:
-        state.font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(state.font);
     case WM_PAINT:
         edit.paint();
         return 0;
-    case WM_NCDESTROY:
-        forgetControlState(hwnd);
-        return 0;
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return commonControlMessage(hwnd, message, wParam, lParam);
     }
 }
 

@@ -115,31 +115,15 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return reinterpret_cast<LRESULT>(setImage(hwnd, reinterpret_cast<HBITMAP>(lParam)));
     case STM_GETIMAGE:
         return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(state.image) : 0;
-    case WM_SETFONT:
-        state.font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(state.font);
-    case WM_SETTEXT: {
-        LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return done;
-    }
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
     case WM_PAINT:
         paint(hwnd);
         return 0;
     case WM_NCDESTROY:
         if (state.ownImage)
             DeleteObject(state.ownImage);
-        forgetControlState(hwnd);
-        return 0;
+        return commonControlMessage(hwnd, message, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return commonControlMessage(hwnd, message, wParam, lParam);
     }
 }
 
