@@ -242,8 +242,9 @@ void GameModel::removeBonus() {
 }
 
 int32_t GameModel::bestScore() const {
+    // The champions table does not keep scores for the game yet; without it there is no best score.
     return 0;
-} // TODO records
+}
 
 void GameModel::endGameScreen(uint16_t result) {
     auto* screen = dynamic_cast<Screen*>(view());
