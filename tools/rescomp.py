@@ -15,6 +15,8 @@ The converter is picked by the source:
     *.pix          a text picture (format below) -> BMP
     *.dlg          a dialog template in text (format in tools/dlg.py) -> the binary template
     *.bmp, *.wav, *.ico, *.bin   the file's bytes as they are
+    *.menu         a menu (format below) -> the classic menu template
+    *.words        16-bit words written as numbers (format below) -> their little-endian bytes
     STRINGS        a strings file (format below); every text becomes its own string resource and
                    the ID of the STRINGS line is ignored (write 0)
 
@@ -33,6 +35,21 @@ only. A repeated (type, id) or any malformed line stops the build with file:line
 Lines before `rows` may be blank or start with '#' (a comment), so '#' and blanks cannot be picture
 characters. Palette lines give the palette indices in order (for 24 bpp only the mapping counts).
 Every line after `rows` is picture data; nothing may follow the last row but blank lines.
+
+.menu, one statement a line; blank lines and lines starting with '#' are skipped:
+
+    popup "text" [grayed] [checked]        opens a sub-menu; its entries follow up to `end`
+    item ID "text" [grayed] [checked]      an entry that sends command ID
+    separator
+    end
+
+Texts take the escapes of the strings file and '&' before the mnemonic. The template is a header of
+two zero words, then per entry a 16-bit option word (MF_GRAYED 0x1, MF_CHECKED 0x8, MF_POPUP 0x10,
+MF_END 0x80 on the last entry of its level), the 16-bit id (not for pop-ups) and the zero-terminated
+UTF-16LE text; a separator is id 0 with an empty text.
+
+.words: numbers from 0 to 65535, decimal or 0x hexadecimal, separated by blanks, commas or line ends;
+'#' starts a comment that runs to the end of the line.
 
 Strings file, one text a line; blank lines and lines starting with '#' are skipped:
 
@@ -222,6 +239,97 @@ def convert_raw(where, rtype, rid, path, params):
     return path.read_bytes()
 
 
+MF_GRAYED = 0x01
+MF_CHECKED = 0x08
+MF_POPUP = 0x10
+MF_END = 0x80
+MENU_FLAGS = {"grayed": MF_GRAYED, "checked": MF_CHECKED}
+QUOTED = r'"((?:[^"\\]|\\.)*)"'
+MENU_ITEM = re.compile(r"item\s+(\d+)\s+" + QUOTED + r"((?:\s+\w+)*)\s*")
+MENU_POPUP = re.compile(r"popup\s+" + QUOTED + r"((?:\s+\w+)*)\s*")
+
+
+def menu_flags(where, words):
+    flags = 0
+    for word in words.split():
+        if word not in MENU_FLAGS:
+            raise CompileError(where, f"unknown menu flag {word}")
+        flags |= MENU_FLAGS[word]
+    return flags
+
+
+def parse_menu(path):
+    """The top level of a .menu file: a list of (flags, id, text, children or None)."""
+    top = []
+    levels = [top]
+    last = Where(path, 1)
+    for number, text in content_lines(path):
+        where = last = Where(path, number)
+        line = text.strip()
+        item, popup = MENU_ITEM.fullmatch(line), MENU_POPUP.fullmatch(line)
+        if item:
+            rid = int(item.group(1))
+            if rid > MAX_ID:
+                raise CompileError(where, f"id {rid} out of range")
+            levels[-1].append((menu_flags(where, item.group(3)), rid, unescape(where, item.group(2)), None))
+        elif popup:
+            children = []
+            levels[-1].append((menu_flags(where, popup.group(2)), 0, unescape(where, popup.group(1)), children))
+            levels.append(children)
+        elif line == "separator":
+            levels[-1].append((0, 0, "", None))
+        elif line == "end":
+            if len(levels) == 1:
+                raise CompileError(where, "end without popup")
+            if not levels[-1]:
+                raise CompileError(where, "empty popup")
+            levels.pop()
+        else:
+            raise CompileError(where, f"not understood: {line}")
+    if len(levels) != 1:
+        raise CompileError(last, "popup without end")
+    if not top:
+        raise CompileError(last, "empty menu")
+    return top
+
+
+def menu_level_bytes(entries):
+    out = bytearray()
+    for index, (flags, rid, text, children) in enumerate(entries):
+        if index == len(entries) - 1:
+            flags |= MF_END
+        if children is not None:
+            out += (flags | MF_POPUP).to_bytes(2, "little") + utf16(text + "\0") + menu_level_bytes(children)
+        else:
+            out += flags.to_bytes(2, "little") + rid.to_bytes(2, "little") + utf16(text + "\0")
+    return bytes(out)
+
+
+def convert_menu(where, rtype, rid, path, params):
+    require_no_params(where, params)
+    return bytes(4) + menu_level_bytes(parse_menu(path))
+
+
+WORD_SEPARATORS = re.compile(r"[\s,]+")
+
+
+def convert_words(where, rtype, rid, path, params):
+    require_no_params(where, params)
+    out = bytearray()
+    for number, text in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        for token in WORD_SEPARATORS.split(text.split("#", 1)[0].strip()):
+            if not token:
+                continue
+            try:
+                value = int(token, 0)
+            except ValueError:
+                raise CompileError(Where(path, number), f"not a number: {token}") from None
+            if not 0 <= value <= MAX_ID:
+                raise CompileError(Where(path, number), f"{token} does not fit in 16 bits")
+            out += value.to_bytes(2, "little")
+    return bytes(out)
+
+
 # Source suffix -> converter. Add new source formats here.
 CONVERTERS = {
     ".lvl": convert_level,
@@ -231,6 +339,8 @@ CONVERTERS = {
     ".wav": convert_raw,
     ".ico": convert_raw,
     ".bin": convert_raw,
+    ".menu": convert_menu,
+    ".words": convert_words,
 }
 
 _generators = {}

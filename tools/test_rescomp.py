@@ -221,6 +221,71 @@ class DialogTest(ManifestTest):
         self.assert_error("a .dlg source makes a DIALOG")
 
 
+class MenuAndWordsTest(ManifestTest):
+    def test_a_menu_becomes_the_classic_template_with_end_marks_on_each_level(self):
+        self.write("m.menu", """
+            # comment
+            popup "&File"
+                item 7 "&Open" checked
+                separator
+                popup "Mo&re"
+                    item 8 "A\\u00e9" grayed
+                end
+            end
+            popup "B"
+                item 9 ""
+            end
+            """)
+        self.write("manifest.txt", "MENU 100 m.menu\n")
+
+        def word(value):
+            return value.to_bytes(2, "little")
+
+        def text(value):
+            return (value + "\0").encode("utf-16-le")
+
+        expected = (bytes(4)
+                    + word(0x10) + text("&File")
+                    + word(0x08) + word(7) + text("&Open")
+                    + word(0) + word(0) + text("")
+                    + word(0x90) + text("Mo&re")
+                    + word(0x81) + word(8) + text("A\u00e9")
+                    + word(0x90) + text("B")
+                    + word(0x80) + word(9) + text(""))
+        self.assertEqual(self.compile()[(rescomp.RT_MENU, 100)], expected)
+
+    def test_malformed_menus_are_errors_with_their_place(self):
+        cases = [
+            ('popup "A"\nitem 1 "x"\n', "m.menu:2: popup without end"),
+            ('item 1 "x"\nend\n', "m.menu:2: end without popup"),
+            ('popup "A"\nend\n', "m.menu:2: empty popup"),
+            ('item 1 "x" bold\n', "m.menu:1: unknown menu flag bold"),
+            ('item 70000 "x"\n', "m.menu:1: id 70000 out of range"),
+            ("item 1 x\n", "m.menu:1: not understood"),
+            ("# nothing\n", "empty menu"),
+        ]
+        for source, fragment in cases:
+            with self.subTest(source=source):
+                self.write("m.menu", source)
+                self.write("manifest.txt", "MENU 100 m.menu\n")
+                self.assert_error(fragment)
+
+    def test_words_become_little_endian_from_decimal_and_hex_with_comments(self):
+        self.write("w.words", "# header\n14000, 3,  # two words\n0x18 65535\n\n1,2\n")
+        self.write("manifest.txt", "RCDATA 61802 w.words\n")
+        expected = b"".join(v.to_bytes(2, "little") for v in (14000, 3, 0x18, 65535, 1, 2))
+        self.assertEqual(self.compile()[(rescomp.RT_RCDATA, 61802)], expected)
+
+    def test_words_out_of_range_or_not_numbers_are_errors(self):
+        for source, fragment in [("1, 65536\n", "w.words:1: 65536 does not fit"),
+                                 ("1\n2 x\n", "w.words:2: not a number: x"),
+                                 ("-1\n", "w.words:1: -1 does not fit")]:
+            with self.subTest(source=source):
+                self.write("w.words", source)
+                self.write("manifest.txt", "RCDATA 1 w.words\n")
+                self.assert_error(fragment)
+
+
 class OutputTest(ManifestTest):
     def test_the_generated_file_registers_every_entry(self):
         self.write("s.txt", '3000 "A"\n')

@@ -4,7 +4,9 @@
 #include "DeviceProfile.h"
 #include "Driver.h"
 #include "WindowManager.h"
+#include "menu/ShellMenuBar.h"
 #include "platform/gdi.h"
+#include "process/BuiltinModules.h"
 
 #include <ctime>
 #include <string>
@@ -49,13 +51,17 @@ std::u16string shownClock;
 } // namespace
 
 HWND TaskBar::start() {
+    registerShellModule();
     WNDCLASSW wc{};
     wc.lpfnWndProc = procedure;
     wc.lpszClassName = kClassName;
     windowManager().classes().addSystem(wc);
     const DeviceProfile& profile = deviceProfile();
     windowManager().fillDesktop(RECT{0, 0, profile.width, profile.height});
-    HWND bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, nullptr, WS_POPUP, 0, 0,
+    // Without the shell's menu bar, programs put a command bar across the top of their window, so the
+    // taskbar leaves them the top and sits at the bottom, as on the devices that work that way.
+    int top = isBuiltinModuleAbsent(kShellModuleName) ? profile.height - kHeight : 0;
+    HWND bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, nullptr, WS_POPUP, 0, top,
                                profile.width, kHeight, nullptr, nullptr, nullptr, nullptr);
     if (!bar)
         return nullptr;

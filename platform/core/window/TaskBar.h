@@ -1,6 +1,7 @@
 #pragma once
-// The shell's taskbar: a topmost strip of class "HHTaskBar" across the top of the screen that shows
-// the foreground window's title and the time, and never takes the activation.
+// The shell's taskbar: a topmost strip of class "HHTaskBar" across the top of the screen (the bottom
+// when the shell's menu-bar module is absent) that shows the foreground window's title and the time,
+// and never takes the activation.
 
 #include "platform/window.h"
 
@@ -11,7 +12,8 @@ public:
     static constexpr int kHeight = 26;
     static constexpr const char16_t* kClassName = u"HHTaskBar";
 
-    // Paints the desktop and creates the taskbar; answers the taskbar, or null.
+    // Registers the shell's menu-bar module, paints the desktop and creates the taskbar; answers the
+    // taskbar, or null.
     static HWND start();
 
 private:

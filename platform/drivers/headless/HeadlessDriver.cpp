@@ -9,10 +9,11 @@ void HeadlessDriver::wait(InputSink& sink, std::optional<uint32_t> deadline) {
         waitHandler_(sink, deadline);
         return;
     }
-    // Nobody will ever type here.
     endRun(sink);
 }
 
+// Nobody will ever type here: ask the program to close as the host's close button would, and if it
+// keeps waiting, end the run.
 void HeadlessDriver::endRun(InputSink& sink) {
     sink.push(InputEvent{closeRequested_ ? InputEvent::Kind::EndOfInput : InputEvent::Kind::CloseRequest});
     closeRequested_ = true;

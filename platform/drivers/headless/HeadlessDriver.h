@@ -29,12 +29,11 @@ public:
     void setBusyCursor(bool busy) override { busyCursorCalls_.push_back(busy); }
     void raiseHostWindow() override { ++raiseCount_; }
 
-    // What a wait does without a handler: asks the program to close as the host's close button
-    // would, and if it keeps waiting, ends the input.
-    void endRun(InputSink& sink);
-
     VirtualClock& virtualClock() { return clock_; }
     void setWaitHandler(WaitHandler handler) { waitHandler_ = std::move(handler); }
+    const WaitHandler& waitHandler() const { return waitHandler_; }
+    // What a wait does when nobody feeds input: a close request, then the end of input.
+    void endRun(InputSink& sink);
     const std::vector<bool>& busyCursorCalls() const { return busyCursorCalls_; }
     int raiseCount() const { return raiseCount_; }
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kKnownCommands[] = {"key",  "keydown", "keyup",      "tap",           "type",
                                           "wait", "frames",  "screenshot", "expect-window", "expect-pixel",
-                                          "quit", "click",   "answer"};
+                                          "quit", "menu",    "click",      "answer"};
 
 struct NamedAnswer {
     const char* name;
@@ -100,6 +100,8 @@ bool HeadlessScript::parse(const std::string& text, std::string* error) {
 }
 
 void HeadlessScript::onWait(InputSink& sink, std::optional<uint32_t> deadline, VirtualClock& clock) {
+    if (continueMenu(sink))
+        return;
     if (waitTarget_) {
         advanceTowardsTarget(deadline, clock);
         return;
@@ -172,6 +174,11 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
         uint32_t ms = static_cast<uint32_t>(n[0]) * (name == "frames" ? HeadlessDriver::kFrameMs : 1);
         waitTarget_ = clock.tickCount() + ms;
         return false;
+    }
+    if (name == "menu") {
+        menu_ = std::make_unique<MenuChooser>(toUtf16(command.argument));
+        menuCommand_ = command;
+        return continueMenu(sink);
     }
     if (name == "quit") {
         sink.push(InputEvent{Kind::CloseRequest});
@@ -250,6 +257,17 @@ bool HeadlessScript::runScreenCommand(const Command& command) {
         std::snprintf(what, sizeof what, "pixel %ld %ld is %06X, not %06lX", x, y, seen, expected);
         fail(command, what);
     }
+    return false;
+}
+
+bool HeadlessScript::continueMenu(InputSink& sink) {
+    if (!menu_)
+        return false;
+    if (menu_->step(sink))
+        return true;
+    if (!menu_->error().empty())
+        fail(menuCommand_, menu_->error());
+    menu_.reset();
     return false;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A scripted headless run: one command per line, fed to the program whenever it waits for input.
 // Commands: key NAME, keydown NAME, keyup NAME, tap X Y, type TEXT, wait MS, frames N,
-// click ID (taps the control of the topmost dialog), answer BUTTON [TEXT] (ok, cancel, yes or no, for
-// the next dialog or message box to open, TEXT typed into it first), screenshot FILE,
-// expect-window TITLE, expect-pixel X Y RRGGBB, quit.
+// menu TITLE/ENTRY[/ENTRY], click ID (taps the control of the topmost dialog), answer BUTTON [TEXT]
+// (ok, cancel, yes or no, for the next dialog or message box to open, TEXT typed into it first),
+// screenshot FILE, expect-window TITLE, expect-pixel X Y RRGGBB, quit.
 
 #include "Driver.h"
+#include "MenuChooser.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,12 +43,16 @@ private:
     // screenshot and expect-pixel: they look at the emulated screen.
     bool runScreenCommand(const Command& command);
     void fail(const Command& command, const std::string& what);
+    // A `menu` command under way: true while it handed the program input.
+    bool continueMenu(InputSink& sink);
 
     std::vector<Command> commands_;
     size_t next_ = 0;
     std::optional<uint32_t> waitTarget_;
     bool closeRequested_ = false;
     int failures_ = 0;
+    std::unique_ptr<MenuChooser> menu_;
+    Command menuCommand_;
 };
 
 // The key a script names (left, enter, f1, a single letter or digit...): its virtual-key code and the

@@ -1,5 +1,6 @@
 #include "HeadlessSession.h"
 
+#include "MenuChooser.h"
 #include "dialogs/DialogWindow.h"
 #include "dialogs/ScriptedAnswers.h"
 #include "gdi/PngWriter.h"
@@ -76,6 +77,28 @@ void HeadlessSession::gainFocus() {
 
 void HeadlessSession::requestClose() {
     push(InputEvent{InputEvent::Kind::CloseRequest});
+}
+
+bool HeadlessSession::chooseMenu(const std::u16string& path, std::string* error) {
+    MenuChooser chooser(path);
+    HeadlessDriver::WaitHandler previous = driver_->waitHandler();
+    // The menu's own loop waits for the next tap; anything else that waits is left to the test.
+    driver_->setWaitHandler([&](InputSink& sink, std::optional<uint32_t> deadline) {
+        if (chooser.step(sink))
+            return;
+        if (previous)
+            previous(sink, deadline);
+        else
+            driver_->endRun(sink);
+    });
+    InputRouter& input = windowManager().input();
+    if (chooser.step(input))
+        input.drain();
+    bool ran = runUntilIdle();
+    driver_->setWaitHandler(previous);
+    if (error)
+        *error = chooser.error();
+    return ran && chooser.succeeded();
 }
 
 bool HeadlessSession::runUntilIdle() {

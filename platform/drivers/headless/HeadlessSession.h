@@ -46,6 +46,10 @@ public:
     void loseFocus();
     void gainFocus();
     void requestClose();
+    // Opens a bar pop-up and chooses an entry, as the script command `menu` does: "Game/Pause",
+    // "View/Other Games/Nomlet" (texts without '&'). Runs until idle; false with the reason in error
+    // when the path names nothing, an entry is greyed or the menu did not open.
+    bool chooseMenu(const std::u16string& path, std::string* error = nullptr);
 
     // Dispatches (translating keys) until nothing is due at the current time; false when the message
     // limit was hit. A WM_QUIT ends the run and is remembered.

@@ -12,5 +12,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 #include "platform/gdi.h"
+#include "platform/menus.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
