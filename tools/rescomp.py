@@ -13,6 +13,7 @@ The converter is picked by the source:
     @module/path   the generator tools/module/path.py, called as make(rtype, rid, params) -> bytes
     *.lvl          a level letter map (19 rows of 20 letters) -> 4-bit BMP, one pixel per cell
     *.pix          a text picture (format below) -> BMP
+    *.dlg          a dialog template in text (format in tools/dlg.py) -> the binary template
     *.bmp, *.wav, *.ico, *.bin   the file's bytes as they are
     *.menu         a menu (format below) -> the classic menu template
     *.words        16-bit words written as numbers (format below) -> their little-endian bytes
@@ -67,6 +68,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(TOOLS_DIR))
 
 import bmp  # noqa: E402
+import dlg  # noqa: E402
 
 RT_BITMAP = 2
 RT_MENU = 4
@@ -220,6 +222,18 @@ def convert_pix(where, rtype, rid, path, params):
         raise CompileError(where, f"{path.name}: {e}") from None
 
 
+def convert_dialog(where, rtype, rid, path, params):
+    require_no_params(where, params)
+    if rtype != "DIALOG":
+        raise CompileError(where, f"a .dlg source makes a DIALOG, not {rtype}")
+    try:
+        dialog = dlg.read_dialog(path.read_text(encoding="utf-8"),
+                                 lambda line, text: unescape(Where(path, line), text))
+    except dlg.DialogError as e:
+        raise CompileError(Where(path, e.line), str(e)) from None
+    return dlg.encode_dialog(dialog)
+
+
 def convert_raw(where, rtype, rid, path, params):
     require_no_params(where, params)
     return path.read_bytes()
@@ -320,6 +334,7 @@ def convert_words(where, rtype, rid, path, params):
 CONVERTERS = {
     ".lvl": convert_level,
     ".pix": convert_pix,
+    ".dlg": convert_dialog,
     ".bmp": convert_raw,
     ".wav": convert_raw,
     ".ico": convert_raw,

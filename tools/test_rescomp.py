@@ -1,5 +1,6 @@
 """Tests of the resource compiler on small manifests in a temporary folder."""
 import pathlib
+import struct
 import sys
 import tempfile
 import textwrap
@@ -158,6 +159,66 @@ class ConversionTest(ManifestTest):
         self.write("s.wav", "RIFF\0\0\0\0WAVEdata")
         self.write("manifest.txt", "WAVE 5001 s.wav\n")
         self.assertEqual(self.compile(), {("WAVE", 5001): b"RIFF\0\0\0\0WAVEdata"})
+
+
+class DialogTest(ManifestTest):
+    DIALOG = """
+        # a prompt
+        dialog  28 15 106 50
+        style   WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER
+        exstyle WS_EX_CAPTIONOKBTN
+        caption "Na\\u00efve"
+        font    8 "MS Sans Serif"
+        control 62146 STATIC 5 5 130 75 "#13022" WS_CHILD | WS_VISIBLE | SS_BITMAP
+        control 1 BUTTON 13 28 79 12 "OK" WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x1
+        """
+
+    def dialog_bytes(self, text):
+        self.write("d.dlg", text)
+        self.write("manifest.txt", "DIALOG 62100 d.dlg\n")
+        return self.compile()[(rescomp.RT_DIALOG, 62100)]
+
+    def test_a_template_holds_the_head_font_and_aligned_controls(self):
+        data = self.dialog_bytes(self.DIALOG)
+        style, exstyle, count, x, y, w, h = struct.unpack_from("<IIHhhhh", data)
+        self.assertEqual((style, exstyle, count), (0x80C808C0, 0x80000000, 2))
+        self.assertEqual((x, y, w, h), (28, 15, 106, 50))
+        head = struct.calcsize("<IIHhhhh")
+        caption = "Na\u00efve".encode("utf-16-le") + bytes(2)
+        face = "MS Sans Serif".encode("utf-16-le") + bytes(2)
+        expected = bytes(4) + caption + struct.pack("<H", 8) + face
+        self.assertEqual(data[head:head + len(expected)], expected)
+        first = head + len(expected)
+        first += -first % 4
+        item = struct.unpack_from("<IIhhhhHHH", data, first)
+        self.assertEqual(item, (0x5000000E, 0, 5, 5, 130, 75, 62146, 0xFFFF, 0x0082))
+        text = "#13022".encode("utf-16-le") + bytes(2)
+        after = first + struct.calcsize("<IIhhhhHHH")
+        self.assertEqual(data[after:after + len(text) + 2], text + bytes(2))
+        second = after + len(text) + 2
+        second += -second % 4
+        self.assertEqual(struct.unpack_from("<IhhhhHHH", data, second + 4)[5:], (1, 0xFFFF, 0x0080))
+        self.assertEqual(struct.unpack_from("<I", data, second)[0], 0x50010001)
+
+    def test_faults_in_a_template_name_their_line(self):
+        cases = [
+            ("dialog 0 0 10 10\nstyle WS_POPUP | WS_NOSUCH\n", "d.dlg:2: unknown style 'WS_NOSUCH'"),
+            ("style WS_POPUP\n", "d.dlg:1: the dialog line comes first"),
+            ("dialog 0 0 10 10\nstyle WS_POPUP\nfont 8 \"X\"\n", "DS_SETFONT go together"),
+            ("dialog 0 0 10 10\nstyle 0\ncontrol 70000 BUTTON 0 0 1 1 \"\" 0\n", "d.dlg:3: control id 70000"),
+            ("dialog 0 0 99999 10\nstyle 0\n", "d.dlg:1: position or size out of range"),
+            ("dialog 0 0 10 10\nstyle 0\nbutton 1\n", "d.dlg:3: not understood"),
+        ]
+        for text, fragment in cases:
+            with self.subTest(text=text):
+                self.write("d.dlg", text)
+                self.write("manifest.txt", "DIALOG 1 d.dlg\n")
+                self.assert_error(fragment)
+
+    def test_a_template_source_makes_only_dialogs(self):
+        self.write("d.dlg", "dialog 0 0 10 10\nstyle 0\n")
+        self.write("manifest.txt", "RCDATA 1 d.dlg\n")
+        self.assert_error("a .dlg source makes a DIALOG")
 
 
 class MenuAndWordsTest(ManifestTest):

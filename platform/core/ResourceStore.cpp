@@ -42,4 +42,12 @@ const ResourceEntry* findResourceEntry(uint32_t type, const char16_t* typeName, 
     return nullptr;
 }
 
+const ResourceEntry* resourceEntryAt(const void* data) {
+    for (const Table& table : tables())
+        for (size_t i = 0; i < table.count; ++i)
+            if (data && table.entries[i].data == data)
+                return &table.entries[i];
+    return nullptr;
+}
+
 } // namespace platform

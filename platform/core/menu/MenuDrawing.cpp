@@ -4,19 +4,6 @@
 
 namespace platform {
 
-void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void frameSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    fillSolid(dc, RECT{rect.left, rect.top, rect.right, rect.top + 1}, colour);
-    fillSolid(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, colour);
-    fillSolid(dc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, colour);
-    fillSolid(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, colour);
-}
-
 void drawLabel(HDC dc, const std::u16string& text, RECT rect, UINT align, COLORREF colour) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);

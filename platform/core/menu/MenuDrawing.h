@@ -2,6 +2,7 @@
 // The plain look shared by the bars and the pop-ups: black text on light surfaces, the entry under
 // the stylus or the keys in white on dark blue, unavailable entries in grey.
 
+#include "controls/ControlLook.h"
 #include "platform/gdi.h"
 
 #include <string>
@@ -19,9 +20,6 @@ constexpr COLORREF kMenuSeparator = RGB(0xA0, 0xA0, 0xA0);
 constexpr COLORREF kBarBackground = RGB(0xDC, 0xDC, 0xDC);
 constexpr COLORREF kBarEdge = RGB(0x80, 0x80, 0x80);
 
-void fillSolid(HDC dc, const RECT& rect, COLORREF colour);
-// A one-pixel line just inside the rectangle's edges.
-void frameSolid(HDC dc, const RECT& rect, COLORREF colour);
 // One line of text with its '&' mnemonic underlined, in the given colour, on what is already there.
 void drawLabel(HDC dc, const std::u16string& text, RECT rect, UINT align, COLORREF colour);
 // Width and height of a text as it shows ('&' prefixes gone).

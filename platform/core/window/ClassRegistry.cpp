@@ -1,5 +1,7 @@
 #include "ClassRegistry.h"
 
+#include "controls/ControlClasses.h"
+
 namespace platform {
 namespace {
 
@@ -8,10 +10,6 @@ constexpr ATOM kFirstAtom = 0xC000;
 char16_t foldCase(char16_t c) {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
-
-// The controls' real procedures come with the dialogs; until then these classes exist and behave as
-// plain windows, so programs can already look them up and derive their own classes from them.
-constexpr const char16_t* kPlaceholderSystemClasses[] = {u"BUTTON", u"STATIC", u"EDIT"};
 
 } // namespace
 
@@ -26,12 +24,7 @@ bool sameClassName(const std::u16string& a, LPCWSTR b) {
 }
 
 ClassRegistry::ClassRegistry() {
-    for (const char16_t* name : kPlaceholderSystemClasses) {
-        WNDCLASSW fields{};
-        fields.lpfnWndProc = DefWindowProcW;
-        fields.lpszClassName = name;
-        addSystem(fields);
-    }
+    registerControlClasses(*this);
 }
 
 const WindowClass* ClassRegistry::add(const WNDCLASSW& fields) {

@@ -50,6 +50,15 @@ bool WindowTree::bringToFront(HWND hwnd) {
     return std::find(siblings.begin(), siblings.end(), hwnd) - siblings.begin() != oldPosition;
 }
 
+void WindowTree::sendToBack(HWND hwnd) {
+    Window* window = get(hwnd);
+    if (!window || window->isTopmost())
+        return;
+    auto& siblings = siblingsOf(*window);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+    siblings.push_back(hwnd);
+}
+
 void WindowTree::insertInFront(std::vector<HWND>& siblings, HWND hwnd, bool topmost) {
     auto position = siblings.begin();
     if (!topmost)

@@ -26,6 +26,8 @@ public:
     const std::vector<HWND>& topLevels() const { return topLevels_; }
     // Moves the window in front of its siblings; false when it already was there.
     bool bringToFront(HWND hwnd);
+    // Moves the window behind all its siblings; a topmost window stays where it is.
+    void sendToBack(HWND hwnd);
 
     RECT screenRect(const Window& window) const;
     POINT clientOrigin(const Window& window) const;

@@ -2,6 +2,8 @@
 
 #include "HeadlessDriver.h"
 #include "VirtualClock.h"
+#include "dialogs/DialogWindow.h"
+#include "dialogs/ScriptedAnswers.h"
 #include "gdi/PngWriter.h"
 #include "gdi/ScreenSurface.h"
 #include "platform/window.h"
@@ -17,9 +19,15 @@
 namespace platform {
 namespace {
 
-constexpr const char* kKnownCommands[] = {"key",           "keydown",      "keyup",  "tap",
-                                          "type",          "wait",         "frames", "screenshot",
-                                          "expect-window", "expect-pixel", "quit",   "menu"};
+constexpr const char* kKnownCommands[] = {"key",  "keydown", "keyup",      "tap",           "type",
+                                          "wait", "frames",  "screenshot", "expect-window", "expect-pixel",
+                                          "quit", "menu",    "click",      "answer"};
+
+struct NamedAnswer {
+    const char* name;
+    int button;
+};
+constexpr NamedAnswer kAnswers[] = {{"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
 
 bool parseNumbers(const std::string& text, std::vector<long>* out, size_t count) {
     std::istringstream in(text);
@@ -177,6 +185,8 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
         closeRequested_ = true;
         return true;
     }
+    if (name == "click" || name == "answer")
+        return runDialogCommand(command, sink);
     if (name == "expect-window") {
         std::u16string title = toUtf16(command.argument);
         WindowTree& tree = windowManager().tree();
@@ -187,6 +197,37 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
         return false;
     }
     return runScreenCommand(command);
+}
+
+bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
+    using Kind = InputEvent::Kind;
+    if (command.name == "answer") {
+        std::string word = command.argument.substr(0, command.argument.find(' '));
+        std::string text =
+            word.size() < command.argument.size() ? command.argument.substr(word.size() + 1) : "";
+        for (const NamedAnswer& answer : kAnswers)
+            if (word == answer.name) {
+                scriptedAnswers().push(ScriptedAnswer{answer.button, toUtf16(text)});
+                return false;
+            }
+        fail(command, "answer needs ok, cancel, yes or no");
+        return false;
+    }
+    std::vector<long> id;
+    if (!parseNumbers(command.argument, &id, 1)) {
+        fail(command, "click needs a control id");
+        return false;
+    }
+    RECT place;
+    HWND dialog = topModalDialog();
+    if (!dialog || !GetWindowRect(GetDlgItem(dialog, static_cast<int>(id[0])), &place)) {
+        fail(command, "no control " + command.argument + " in an open dialog");
+        return false;
+    }
+    int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+    sink.push(InputEvent{Kind::StylusDown, 0, 0, x, y});
+    sink.push(InputEvent{Kind::StylusUp, 0, 0, x, y});
+    return true;
 }
 
 bool HeadlessScript::runScreenCommand(const Command& command) {

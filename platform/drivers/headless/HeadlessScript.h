@@ -1,7 +1,9 @@
 #pragma once
 // A scripted headless run: one command per line, fed to the program whenever it waits for input.
 // Commands: key NAME, keydown NAME, keyup NAME, tap X Y, type TEXT, wait MS, frames N,
-// menu TITLE/ENTRY[/ENTRY], screenshot FILE, expect-window TITLE, expect-pixel X Y RRGGBB, quit.
+// menu TITLE/ENTRY[/ENTRY], click ID (taps the control of the topmost dialog), answer BUTTON [TEXT]
+// (ok, cancel, yes or no, for the next dialog or message box to open, TEXT typed into it first),
+// screenshot FILE, expect-window TITLE, expect-pixel X Y RRGGBB, quit.
 
 #include "Driver.h"
 #include "MenuChooser.h"
@@ -36,6 +38,8 @@ private:
     void advanceTowardsTarget(std::optional<uint32_t> deadline, VirtualClock& clock);
     // True when the command handed input to the program (so the program must run before the next one).
     bool run(const Command& command, InputSink& sink, VirtualClock& clock);
+    // click and answer: they press the buttons of dialogs and message boxes.
+    bool runDialogCommand(const Command& command, InputSink& sink);
     // screenshot and expect-pixel: they look at the emulated screen.
     bool runScreenCommand(const Command& command);
     void fail(const Command& command, const std::string& what);

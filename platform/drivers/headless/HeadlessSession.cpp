@@ -1,6 +1,8 @@
 #include "HeadlessSession.h"
 
 #include "MenuChooser.h"
+#include "dialogs/DialogWindow.h"
+#include "dialogs/ScriptedAnswers.h"
 #include "gdi/PngWriter.h"
 #include "gdi/ScreenSurface.h"
 #include "window/TaskBar.h"
@@ -13,6 +15,7 @@ HeadlessSession::HeadlessSession() {
     driver_ = fresh.get();
     installDriver(std::move(fresh));
     windowManager().reset();
+    scriptedAnswers().clear();
 }
 
 HeadlessSession::~HeadlessSession() {
@@ -129,6 +132,59 @@ bool HeadlessSession::advance(uint32_t ms) {
     }
     driver_->virtualClock().setTickCount(static_cast<uint32_t>(target));
     return runUntilIdle();
+}
+
+void HeadlessSession::whenWaiting(std::function<void()> step) {
+    steps_.push_back(std::move(step));
+    driver_->setWaitHandler([this](InputSink& sink, std::optional<uint32_t>) { onWait(sink); });
+}
+
+void HeadlessSession::onWait(InputSink& sink) {
+    if (frameOwed_) {
+        frameOwed_ = false;
+        driver_->virtualClock().setTickCount(now() + HeadlessDriver::kFrameMs);
+        return;
+    }
+    if (steps_.empty()) {
+        driver_->endRun(sink);
+        return;
+    }
+    std::function<void()> step = std::move(steps_.front());
+    steps_.pop_front();
+    frameOwed_ = true;
+    step();
+}
+
+void HeadlessSession::answerNext(int button, const std::u16string& text) {
+    scriptedAnswers().push(ScriptedAnswer{button, text});
+}
+
+HWND HeadlessSession::topDialog() const {
+    return topModalDialog();
+}
+
+HWND HeadlessSession::dialogControl(int id) const {
+    HWND dialog = topDialog();
+    return dialog ? GetDlgItem(dialog, id) : nullptr;
+}
+
+bool HeadlessSession::click(int id) {
+    RECT place;
+    if (!GetWindowRect(dialogControl(id), &place))
+        return false;
+    tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    return true;
+}
+
+bool HeadlessSession::isChecked(int id) const {
+    return SendMessageW(dialogControl(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::u16string HeadlessSession::controlText(int id) const {
+    HWND control = dialogControl(id);
+    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, u'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 uint32_t HeadlessSession::now() const {

@@ -5,6 +5,8 @@
 #include "HeadlessDriver.h"
 #include "platform/window.h"
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,21 @@ public:
     bool advance(uint32_t ms);
     bool frames(int count) { return advance(static_cast<uint32_t>(count) * HeadlessDriver::kFrameMs); }
 
+    // Steps for the time the program runs a loop of its own (a modal dialog, say): whenever it waits
+    // with nothing due, the next step runs, then one frame passes so what the step caused is painted.
+    // With no step left the run is closed as the host would close it.
+    void whenWaiting(std::function<void()> step);
+    // The next dialog or message box that opens is answered: text is typed into the control with the
+    // focus, then the button (IDOK, IDCANCEL, IDYES, IDNO or any control id) is pressed.
+    void answerNext(int button, const std::u16string& text = u"");
+    // The innermost modal dialog or message box, and its controls by id (null when there is none).
+    HWND topDialog() const;
+    HWND dialogControl(int id) const;
+    // Taps the middle of a control of the top dialog; false when there is no such control.
+    bool click(int id);
+    bool isChecked(int id) const;
+    std::u16string controlText(int id) const;
+
     uint32_t now() const;
     bool quitReceived() const { return quit_; }
     int quitCode() const { return quitCode_; }
@@ -67,10 +84,13 @@ public:
 
 private:
     void push(const InputEvent& event);
+    void onWait(InputSink& sink);
 
     HeadlessDriver* driver_ = nullptr; // owned by the driver registry
     bool quit_ = false;
     int quitCode_ = 0;
+    std::deque<std::function<void()>> steps_;
+    bool frameOwed_ = false;
 };
 
 } // namespace platform

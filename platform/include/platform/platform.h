@@ -1,6 +1,7 @@
 #pragma once
 // Everything the game may call of the platform.
 
+#include "platform/dialogs.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/resources.h"

@@ -48,6 +48,7 @@ typedef intptr_t LRESULT;
 typedef intptr_t INT_PTR;
 typedef uintptr_t UINT_PTR;
 typedef uintptr_t DWORD_PTR;
+typedef uintptr_t ULONG_PTR;
 
 typedef DWORD COLORREF;
 typedef LONG LSTATUS;

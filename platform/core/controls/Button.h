@@ -1,0 +1,18 @@
+#pragma once
+// The "BUTTON" class: push buttons, check boxes, radio buttons, group boxes and owner-drawn buttons.
+// The button's type is read from its current style at every message, so a program may change it
+// after creation (an owner-drawn button is often made by ORing BS_OWNERDRAW in afterwards).
+//
+// A press inside and a release inside is a click: an automatic check box toggles, an automatic radio
+// button checks itself and unchecks the other automatic radio buttons of its group (from the sibling
+// with WS_GROUP up to the next one, in the order they were made), then the parent hears BN_CLICKED. Buttons
+// never keep the keyboard focus: after a click it goes back to the top-level window, which steers with the
+// keys.
+
+#include "platform/dialogs.h"
+
+namespace platform {
+
+LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace platform

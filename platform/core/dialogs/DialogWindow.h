@@ -1,0 +1,37 @@
+#pragma once
+// The window class of every dialog and message box. Its procedure hands each message to the dialog
+// procedure first; when that answers FALSE the dialog's default handling follows (a white face,
+// WM_CLOSE as IDCANCEL). Also the record of the modal runs, innermost last.
+
+#include "platform/dialogs.h"
+
+#include <vector>
+
+namespace platform {
+
+constexpr const char16_t* kDialogClassName = u"#Dialog";
+
+// One DialogBoxIndirectParamW or MessageBoxW in progress.
+struct ModalRun {
+    HWND dialog = nullptr;
+    INT_PTR result = IDCANCEL; // what a run ended otherwise than by EndDialog answers
+    bool ended = false;
+};
+
+// Passed as the creation parameter of a dialog window.
+struct DialogSetup {
+    DLGPROC proc = nullptr;
+    HFONT font = nullptr;
+    ModalRun* run = nullptr;
+};
+
+// Makes the class on first use.
+void registerDialogClass();
+HFONT dialogFontOf(HWND dialog);
+
+std::vector<ModalRun*>& modalRuns();
+ModalRun* modalRunOf(HWND dialog);
+// The dialog or message box of the innermost modal run, or null.
+HWND topModalDialog();
+
+} // namespace platform

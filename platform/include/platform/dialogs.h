@@ -1,0 +1,141 @@
+#pragma once
+// Dialogs built from templates, the system controls "BUTTON", "STATIC" and "EDIT", and message boxes.
+
+#include "platform/window.h"
+
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// The head of a dialog template. What follows it, WORD-aligned and in this order: the menu, the
+// window class and the caption (each 0x0000 for none, 0xFFFF then a WORD ordinal, or a terminated
+// text), with DS_SETFONT the point size (WORD) and the face name; then the items, each DWORD-aligned:
+// a DLGITEMTEMPLATE, the class (0xFFFF then 0x0080 button, 0x0081 edit, 0x0082 static, or a text),
+// the text (ordinal or text; "#123" names bitmap 123 for SS_BITMAP) and a WORD count of extra bytes
+// that follow it.
+#pragma pack(push, 2)
+struct DLGTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    WORD cdit;
+    short x;
+    short y;
+    short cx;
+    short cy;
+};
+struct DLGITEMTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    short x;
+    short y;
+    short cx;
+    short cy;
+    WORD id;
+};
+#pragma pack(pop)
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEW;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATE;
+
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+
+// Messages.
+#define WM_INITDIALOG 0x0110
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
+#define BM_GETSTATE 0x00F2
+#define BM_SETSTATE 0x00F3
+#define BM_CLICK 0x00F5
+#define EM_GETSEL 0x00B0
+#define EM_SETSEL 0x00B1
+#define EM_LIMITTEXT 0x00C5
+#define EM_SETLIMITTEXT EM_LIMITTEXT
+#define EM_GETLIMITTEXT 0x00D5
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
+
+// Dialog styles.
+#define DS_SETFONT 0x0040L
+#define DS_MODALFRAME 0x0080L
+#define DS_CENTER 0x0800L
+
+// Button styles: the low four bits are the button's type.
+#define BS_PUSHBUTTON 0x0000L
+#define BS_DEFPUSHBUTTON 0x0001L
+#define BS_CHECKBOX 0x0002L
+#define BS_AUTOCHECKBOX 0x0003L
+#define BS_RADIOBUTTON 0x0004L
+#define BS_GROUPBOX 0x0007L
+#define BS_AUTORADIOBUTTON 0x0009L
+#define BS_OWNERDRAW 0x000BL
+#define BS_TYPEMASK 0x000FL
+
+// Static styles: the low five bits are the static's type.
+#define SS_LEFT 0x0000L
+#define SS_CENTER 0x0001L
+#define SS_RIGHT 0x0002L
+#define SS_BITMAP 0x000EL
+#define SS_TYPEMASK 0x001FL
+#define SS_NOPREFIX 0x0080L
+#define SS_NOTIFY 0x0100L
+
+// Edit styles.
+#define ES_LEFT 0x0000L
+#define ES_AUTOHSCROLL 0x0080L
+
+// Button states and notifications.
+#define BST_UNCHECKED 0
+#define BST_CHECKED 1
+#define BST_PUSHED 0x0004
+#define BN_CLICKED 0
+
+// Owner-drawn items.
+#define ODT_BUTTON 4
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_DISABLED 0x0004
+#define ODS_FOCUS 0x0010
+
+#define IMAGE_BITMAP 0
+
+// Dialog and message box answers.
+#define IDOK 1
+#define IDCANCEL 2
+#define IDYES 6
+#define IDNO 7
+
+// Message box buttons and icons.
+#define MB_OK 0x00000000L
+#define MB_OKCANCEL 0x00000001L
+#define MB_YESNO 0x00000004L
+#define MB_TYPEMASK 0x0000000FL
+#define MB_ICONHAND 0x00000010L
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONQUESTION 0x00000020L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONINFORMATION 0x00000040L
+#define MB_ICONASTERISK MB_ICONINFORMATION
+#define MB_ICONMASK 0x000000F0L
+
+// Runs the dialog modally; answers EndDialog's value, or -1 when the dialog cannot be made (a null
+// or damaged template). The dialog lies centred on the screen and its owner is disabled meanwhile.
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner, DLGPROC proc,
+                                LPARAM initParam);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+HWND GetDlgItem(HWND dialog, int id);
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size);
+
+// Answers IDOK, IDCANCEL, IDYES or IDNO; 0 when the box cannot be shown.
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);

@@ -1,0 +1,88 @@
+// The script commands for dialogs: click ID presses a control of the topmost dialog, answer BUTTON
+// answers the next dialog or message box to open.
+
+#include "DialogTestSupport.h"
+#include "platform/drivers/headless/HeadlessScript.h"
+
+namespace {
+
+class DialogScript : public DialogTest {
+protected:
+    void follow(const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(script.parse(text, &error)) << error;
+        session.driver().setWaitHandler([&](platform::InputSink& sink, std::optional<uint32_t> deadline) {
+            script.onWait(sink, deadline, session.driver().virtualClock());
+        });
+    }
+
+    // The program's loop, until the script has closed the main window.
+    void runProgram() {
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    platform::HeadlessScript script;
+};
+
+TEST_F(DialogScript, ClickPressesControlsOfTheTopmostDialog) {
+    follow("click 1104\nclick 1115\nclick 1\n");
+    bool effects = false, walk = false;
+    dialogHandler() = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_COMMAND && wParam == IDOK) {
+            effects = SendMessageW(GetDlgItem(hwnd, 1104), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            walk = SendMessageW(GetDlgItem(hwnd, 1115), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(run(gameTemplate(kOptionsDialog)), IDOK);
+    EXPECT_TRUE(effects);
+    EXPECT_TRUE(walk);
+    EXPECT_EQ(script.failures(), 0);
+}
+
+TEST_F(DialogScript, AnswerWaitsForTheNextMessageBoxTheProgramOpens) {
+    follow("answer no\nkey q\nanswer ok Ada\nkey n\n");
+    std::vector<int> answers;
+    std::u16string name;
+    handler() = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd != main)
+            return std::nullopt;
+        if (message == WM_KEYDOWN && wParam == 'Q')
+            answers.push_back(
+                MessageBoxW(hwnd, u"This will stop the game. Are you sure?", u"Note", MB_YESNO));
+        if (message == WM_KEYDOWN && wParam == 'N') {
+            dialogHandler() = [&](HWND dialog, UINT m, WPARAM w, LPARAM) -> std::optional<INT_PTR> {
+                if (m == WM_INITDIALOG)
+                    SetFocus(GetDlgItem(dialog, 62121));
+                if (m == WM_COMMAND && w == IDOK)
+                    name = session.controlText(62121);
+                return std::nullopt;
+            };
+            answers.push_back(static_cast<int>(run(gameTemplate(kNameDialog))));
+        }
+        if (message == WM_DESTROY)
+            PostQuitMessage(0);
+        return std::nullopt;
+    };
+    runProgram();
+    EXPECT_EQ(answers, (std::vector<int>{IDNO, IDOK}));
+    EXPECT_EQ(name, u"Ada");
+    EXPECT_EQ(script.failures(), 0);
+}
+
+TEST_F(DialogScript, ClickWithoutADialogAndUnknownAnswersFail) {
+    follow("click 1\nanswer maybe\nclick x\n");
+    handler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd == main && message == WM_DESTROY)
+            PostQuitMessage(0);
+        return std::nullopt;
+    };
+    runProgram();
+    EXPECT_EQ(script.failures(), 3);
+}
+
+} // namespace
