@@ -1,0 +1,30 @@
+#include "frame/Promotion.h"
+
+#include "data/ResString.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr UINT kFirstPromoId = 62000;
+constexpr UINT kLastPromoId = 62010;
+// The text of promotion n is string n + kTextOffset; its caption is string n.
+constexpr UINT kTextOffset = 11;
+
+} // namespace
+
+BOOL isPromoCommand(UINT command) {
+    const UINT id = command & 0xFFFF;
+    return id >= kFirstPromoId && id <= kLastPromoId;
+}
+
+BOOL showPromoMessage(UINT command, HWND owner) {
+    if (!isPromoCommand(command))
+        return FALSE;
+    const UINT id = command & 0xFFFF;
+    WCHAR caption[kResStringSize];
+    WCHAR text[kResStringSize];
+    loadResString(caption, id);
+    loadResString(text, id + kTextOffset);
+    MessageBoxW(owner, text, caption, MB_ICONINFORMATION);
+    return TRUE;
+}
