@@ -41,7 +41,7 @@ int Dialog::runModal(HINSTANCE instance, int dialogId, HWND parent) {
                                                     sharedDialogProc, reinterpret_cast<LPARAM>(&record)));
 }
 
-BOOL CALLBACK sharedDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK sharedDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG && lParam)
         lParam = reinterpret_cast<LPARAM>(bindCreationRecord(hDlg, reinterpret_cast<LPVOID>(lParam)));
     auto* dialog = dynamic_cast<Dialog*>(findWindowObject(hDlg));

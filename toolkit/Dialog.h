@@ -21,4 +21,4 @@ public:
 
 // The procedure of every dialog: binds the object named by the creation record at WM_INITDIALOG and
 // answers TRUE when the object's dialogProc answers non-zero; FALSE without an object.
-BOOL CALLBACK sharedDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK sharedDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
