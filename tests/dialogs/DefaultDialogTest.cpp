@@ -40,6 +40,10 @@ struct CommandCase {
     WPARAM closer; // given afterwards, so a dialog that stayed open still ends, with a result of its own
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class DefaultCommands : public DefaultDialogTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(DefaultCommands, OnlyTheWholeWParamOneOrTwoEndsTheDialog) {

@@ -18,6 +18,10 @@ struct OpenCase {
     std::function<int(HINSTANCE, HWND)> run;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class EveryDialogWaits : public GameDialogTest, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(EveryDialogWaits, DialogStaysOpenUntilThePlayerAnswers) {
