@@ -1,6 +1,6 @@
 // Block transfer speed beside memcpy, and the transparent copy beside a plain copy of the same size.
 
-#include "../tests/platform/TransparentCopySequence.h"
+#include "toolkit/DrawTransparent.h"
 #include "platform/platform.h"
 
 #include <benchmark/benchmark.h>
@@ -64,7 +64,7 @@ BENCHMARK(BitBltCopyOfASprite);
 void TransparentCopyOfASprite(benchmark::State& state) {
     ColourDC source(kSprite, kSprite), dest(kViewWidth, kViewHeight);
     for (auto _ : state) {
-        gditest::drawTransparent(dest.dc, source.dc, 40, 40, kSprite, kSprite, 0, 0);
+        drawTransparent(dest.dc, source.dc, 40, 40, kSprite, kSprite, 0, 0);
         benchmark::ClobberMemory();
     }
 }

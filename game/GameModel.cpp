@@ -1,6 +1,7 @@
 #include "game/GameModel.h"
 
 #include "data/Instance.h"
+#include "data/RecordsTable.h"
 #include "data/Settings.h"
 #include "frame/Screen.h"
 #include "game/BonusActor.h"
@@ -242,8 +243,7 @@ void GameModel::removeBonus() {
 }
 
 int32_t GameModel::bestScore() const {
-    // The champions table does not keep scores for the game yet; without it there is no best score.
-    return 0;
+    return records ? records->bestScore() : 0;
 }
 
 void GameModel::endGameScreen(uint16_t result) {

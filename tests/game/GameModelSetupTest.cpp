@@ -1,5 +1,7 @@
 #include "GameModelWorld.h"
 
+#include "data/RecordsTable.h"
+
 namespace {
 
 struct LevelCase {
@@ -205,6 +207,15 @@ TEST(GameModelSetup, ANewLifeReplacesEveryActorAndTakesTheBonusAway) {
 TEST(GameModelSetup, BestScoreWithoutARecordsTableIsZero) {
     GameModelWorld world(1);
     EXPECT_EQ(world.model.bestScore(), 0);
+}
+
+TEST(GameModelSetup, BestScoreIsTheRecordsTablesTopScore) {
+    GameModelWorld world(1);
+    RecordsTable records{nullptr, nullptr, nullptr};
+    world.model.records = &records;
+    EXPECT_EQ(world.model.bestScore(), 500);
+    records.addResult(u"Ann", 1234, 2);
+    EXPECT_EQ(world.model.bestScore(), 1234) << "read live, not copied at set-up";
 }
 
 // --- Cell redraws ---

@@ -2,7 +2,7 @@
 // built from masks.
 
 #include "GdiTestSupport.h"
-#include "TransparentCopySequence.h"
+#include "toolkit/DrawTransparent.h"
 
 using gditest::BitmapDC;
 using gditest::GdiTest;
@@ -233,7 +233,7 @@ TEST_P(TransparentCopy, KeepsTheGroundUnderTheKeyColourAndCopiesTheRest) {
                 SetPixel(ground.dc(), x, y, groundPixel(x, y));
         const std::vector<COLORREF> pictureBefore = picture.pixels();
 
-        gditest::drawTransparent(ground.dc(), picture.dc(), at.x, at.y, kPictureWidth, kPictureHeight, 0, 0);
+        drawTransparent(ground.dc(), picture.dc(), at.x, at.y, kPictureWidth, kPictureHeight, 0, 0);
 
         for (int y = 0; y < kGround; ++y)
             for (int x = 0; x < kGround; ++x) {

@@ -1,0 +1,44 @@
+#pragma once
+// The game's dialogs run headless over a plain main window, as the game shows them; a test plays the
+// player's part with the session's steps and answers.
+
+#include "platform/drivers/headless/HeadlessSession.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class GameDialogTest : public ::testing::Test {
+protected:
+    static constexpr LPCWSTR kMainClass = u"GameDialogTestMain";
+
+    GameDialogTest() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH));
+        wc.lpszClassName = kMainClass;
+        RegisterClassW(&wc);
+        session.startShell();
+        main = CreateWindowExW(0, kMainClass, u"Main", WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr, nullptr,
+                               nullptr);
+        session.runUntilIdle();
+    }
+
+    // The screen as a picture in the build tree, for review.
+    bool savePicture(const std::string& name) const {
+        return session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/" + name);
+    }
+
+    // The rectangle of a control of the top dialog in the dialog's client coordinates.
+    RECT controlBox(int id) const {
+        RECT box{};
+        GetWindowRect(session.dialogControl(id), &box);
+        POINT origin{0, 0};
+        ClientToScreen(session.topDialog(), &origin);
+        return RECT{box.left - origin.x, box.top - origin.y, box.right - origin.x, box.bottom - origin.y};
+    }
+
+    platform::HeadlessSession session;
+    HWND main = nullptr;
+};
