@@ -4,6 +4,7 @@
 #include "data/RegistryValue.h"
 #include "data/ResString.h"
 #include "data/Settings.h"
+#include "dialogs/ChampionsDialog.h"
 #include "frame/AppScreen.h"
 #include "frame/CommandBarHost.h"
 #include "frame/Help.h"
@@ -22,6 +23,7 @@ constexpr UINT kExitQuestionStringId = 61814;
 constexpr UINT kExitCaptionStringId = 61815;
 constexpr UINT kWelcomeStringId = 61811;
 constexpr UINT kDescriptionStringId = 61813;
+constexpr int kInfoDialogId = 62102; // not among the resources: the dialog never shows
 constexpr uint32_t kTroubleshooterStarts = 3;
 // Right of the command-bar host: the frame's border.
 constexpr int kCommandBarHostMargin = 2;
@@ -124,9 +126,19 @@ LRESULT FrameWindow::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM 
             // The close goes through onClose, which may ask first.
             PostMessageW(window, WM_CLOSE, 0, 0);
             return 0;
+        case kCommandChampionsDialog: {
+            ChampionsDialog dialog;
+            dialog.run(instance_, window, championsList_);
+            return 0;
+        }
         case kCommandHelpContents:
             openHelp(nullptr);
             return 0;
+        case kCommandInfoDialog: {
+            Dialog dialog;
+            dialog.runModal(instance_, kInfoDialogId, window);
+            return 0;
+        }
         case kCommandTroubleshooter:
             return showTroubleshooterNote(window);
         default:
