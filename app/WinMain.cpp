@@ -1,12 +1,9 @@
+#include "app/Program.h"
 #include "data/Instance.h"
 #include "platform/platform.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    // First of all: the string loader, the sounds, the screens and the dialogs all use it.
     setProgramInstance(instance);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam & 0xFFFF);
+    return runProgram(instance);
 }

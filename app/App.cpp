@@ -1,0 +1,78 @@
+#include "app/App.h"
+
+#include "data/Instance.h"
+#include "data/RecordsTable.h"
+#include "data/Settings.h"
+#include "frame/ScreenLayout.h"
+#include "sound/SimpleSoundPlayer.h"
+#include "sound/WaveOutPlayer.h"
+
+App::App() {
+    loadResString(windowClassName_, kClassNameStringId);
+    loadResString(windowTitle_, kTitleStringId);
+}
+
+App::~App() {
+    if (recordsTable_) {
+        recordsTable_->saveToRegistry();
+        recordsTable_.reset();
+    }
+    soundPlayer_.reset();
+}
+
+BOOL App::create(ScreenLayout* layout, ChampionsList* championsList, Settings* settings, HINSTANCE instance) {
+    FrameWindow::create(layout, championsList, settings, nullptr, nullptr, instance, nullptr);
+
+    recordsTable_ = std::make_unique<RecordsTable>(instance, handle(), settings);
+    recordsTable_->loadFromRegistry();
+
+    // Chosen once, from the settings as stored: turning the dot sound on or off in the options
+    // changes the dot sound, not the player, until the next start.
+    if (settings && settings->m_iSoundDot)
+        soundPlayer_ = std::make_unique<WaveOutPlayer>();
+    else
+        soundPlayer_ = std::make_unique<SimpleSoundPlayer>();
+    for (DWORD id : kSoundIds)
+        soundPlayer_->load(id, programInstance());
+
+    createScreen(ScreenKind::Splash);
+    return TRUE;
+}
+
+int App::run() {
+    show(SW_SHOW);
+    MSG msg{};
+    // Dialogs and message boxes run loops of their own, so no screen changes while one is open.
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        processScreenStack();
+    }
+    return static_cast<int>(msg.wParam & 0xFFFF);
+}
+
+void App::onStartup(uint32_t launchCount) {
+    show(SW_SHOW);
+    if (launchCount == 1)
+        PostMessageW(handle(), WM_COMMAND, kCommandTroubleshooter, 0);
+}
+
+void App::preRegisterClass(WNDCLASS& wndClass) {
+    wndClass.lpszMenuName = nullptr;
+    wndClass.lpszClassName = windowClassName_;
+}
+
+bool App::preCreateWindow(CREATESTRUCT& createStruct) {
+    const ScreenLayout* screenLayout = layout();
+    const bool caption = screenLayout && screenLayout->hasCaption;
+    createStruct.style = caption ? (WS_VISIBLE | WS_CAPTION | WS_SYSMENU) : WS_VISIBLE;
+    createStruct.lpszName = windowTitle_;
+    if (screenLayout) {
+        createStruct.cx = screenLayout->windowWidth;
+        createStruct.cy = screenLayout->windowHeight;
+    }
+    createStruct.x = 0;
+    createStruct.y = 0;
+    createStruct.hwndParent = nullptr;
+    return true;
+}

@@ -1,0 +1,155 @@
+// The application's start and end: the first-start troubleshooter, one copy at a time, the sound
+// player chosen once, everything written on Exit in its order, and a window that cannot be made.
+
+#include "frame/FrameTestSupport.h"
+
+#include "app/Program.h"
+#include "app/SingleInstance.h"
+#include "sound/SimpleSoundPlayer.h"
+#include "sound/WaveOutPlayer.h"
+#include "window/InstanceChannel.h"
+#include "window/WindowManager.h"
+
+#include "support/ChildProcess.h"
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using frametest::AppTest;
+using frametest::TestApp;
+
+constexpr const char* kSecondCopySocket = "NOMLET2_TEST_SECOND_COPY_SOCKET";
+
+// Settings that note, when they are saved, which of the other values are in the store already.
+class WatchedSettings : public Settings {
+public:
+    std::function<void()> onSave;
+    LONG save(LPCWSTR key) override {
+        if (onSave)
+            onSave();
+        return Settings::save(key);
+    }
+};
+
+TEST_F(AppTest, OnlyTheVeryFirstStartOpensTheTroubleshooter) {
+    for (uint32_t launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        Settings fresh;
+        fresh.confirmations = 0;
+        TestApp app(&log);
+        runAll(app, &fresh);
+        EXPECT_EQ(fresh.launchCount, launch);
+        EXPECT_EQ(app.count(FrameWindow::kCommandTroubleshooter), launch == 1 ? 1 : 0);
+        restart();
+    }
+}
+
+TEST_F(AppTest, TheStoredDotSoundSettingChoosesThePlayerForTheRun) {
+    struct Case {
+        int32_t stored;
+        bool wavePlayer;
+    };
+    for (Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.stored);
+        storeInt(u"iBuildNum", Settings::kBuildNum);
+        storeInt(u"m_iSoundDot", c.stored);
+        settings.m_iSoundDot = 1 - c.stored;
+        TestApp app(&log);
+        app.create(&layout, &championsList, &settings, nullptr);
+        EXPECT_EQ(dynamic_cast<WaveOutPlayer*>(app.soundPlayer()) != nullptr, c.wavePlayer);
+        EXPECT_EQ(dynamic_cast<SimpleSoundPlayer*>(app.soundPlayer()) != nullptr, !c.wavePlayer);
+        DestroyWindow(app.handle());
+    }
+}
+
+TEST_F(AppTest, ExitWritesTheModelSettingsRecordsAndThenTheChampionsTable) {
+    constexpr LPCWSTR kFirstCell = u"recTable0000";
+    auto present = [this](LPCWSTR name) { return stored(name).has_value() ? "yes" : "no"; };
+    WatchedSettings watched;
+    watched.confirmations = 0;
+    watched.onSave = [&] {
+        log.push_back(std::string("settings save; records stored: ") + present(u"records"));
+    };
+    {
+        TestApp app(&log);
+        app.create(&layout, &championsList, &watched, nullptr);
+        app.startup();
+        whenWaiting({[&] { PostMessageW(app.handle(), WM_COMMAND, FrameWindow::kCommandExit, 0); }});
+        app.run();
+        EXPECT_FALSE(IsWindow(app.handle()));
+        log.clear();
+        app.shutdown();
+        EXPECT_EQ(log, (frametest::Log{"Splash model save", "settings save; records stored: no"}));
+        EXPECT_STREQ(present(u"records"), "yes");
+        EXPECT_STREQ(present(kFirstCell), "no") << "the champions table is written by the application's end";
+    }
+    EXPECT_STREQ(present(kFirstCell), "yes");
+
+    std::ifstream file(std::string(std::getenv("NOMLET2_HOME")) + "/registry.reg");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* name : {"\"Data\"", "\"records\"", "\"recTable0000\"", "\"recTable0902\""})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+// A window class of the program's name that refuses every window: the program's own registration
+// then fails and its window cannot be made.
+LRESULT CALLBACK refusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE)
+        return -1;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(AppTest, AProgramWhoseWindowCannotBeMadeEndsAtOnceWithoutCountingTheLaunch) {
+    WNDCLASSW refusing{};
+    refusing.lpfnWndProc = refusingProc;
+    refusing.lpszClassName = u"tumblar-klasse";
+    ASSERT_NE(RegisterClassW(&refusing), 0);
+    bool waited = false;
+    endAtTheFirstWait(&waited);
+    EXPECT_EQ(runProgram(nullptr), 0);
+    EXPECT_FALSE(waited) << "the loop ran without a window";
+    EXPECT_FALSE(stored(u"Data").has_value());
+}
+
+// Started by the test below as a second process; skipped when run on its own.
+TEST_F(AppTest, SecondCopyRaisesTheFirstAndEndsWithoutStarting) {
+    const char* socket = std::getenv(kSecondCopySocket);
+    if (!socket)
+        GTEST_SKIP() << "runs only as the second copy";
+    // The first copy's lock directory, beside its socket.
+    testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR",
+                                        std::filesystem::path(socket).parent_path().string().c_str());
+    ASSERT_TRUE(platform::instanceChannel().open(socket));
+    ASSERT_TRUE(platform::instanceChannel().asksOthers());
+    bool waited = false;
+    endAtTheFirstWait(&waited);
+    EXPECT_EQ(runProgram(nullptr), 0);
+    EXPECT_FALSE(waited) << "the second copy started a run of its own";
+}
+
+TEST_F(AppTest, ASecondLaunchRaisesTheRunningWindowAndEndsWithZero) {
+    if (std::getenv(kSecondCopySocket))
+        GTEST_SKIP() << "this process is the second copy";
+    ASSERT_FALSE(isAlreadyRunning(TRUE));
+    const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/copies.sock";
+    ASSERT_TRUE(platform::instanceChannel().open(socket));
+    TestApp app(&log);
+    start(app);
+    platform::windowManager().publishWindows();
+
+    EXPECT_EQ(testsupport::runChildProcess(
+                  "/proc/self/exe", {"--gtest_filter=AppTest.SecondCopyRaisesTheFirstAndEndsWithoutStarting"},
+                  {std::string(kSecondCopySocket) + "=" + socket}),
+              0)
+        << "the second copy failed";
+
+    ASSERT_TRUE(session.runUntilIdle());
+    EXPECT_EQ(session.driver().raiseCount(), 1);
+    EXPECT_EQ(GetActiveWindow(), app.handle());
+    platform::instanceChannel().close();
+    DestroyWindow(app.handle());
+}
+
+} // namespace

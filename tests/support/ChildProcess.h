@@ -1,0 +1,50 @@
+#pragma once
+// Runs another program (or this test program again) as a separate process and waits for its end.
+
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+// The program's exit status, or -1 when it could not be started, did not end within limit (it is
+// then killed) or ended by a signal. It sees this process's environment plus extraEnvironment
+// ("NAME=value" entries).
+inline int runChildProcess(const std::string& program, std::vector<std::string> arguments,
+                           std::vector<std::string> extraEnvironment = {},
+                           std::chrono::seconds limit = std::chrono::seconds(60)) {
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.push_back(*entry);
+    for (std::string& entry : extraEnvironment)
+        environment.push_back(entry.data());
+    environment.push_back(nullptr);
+
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0)
+        return -1;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace testsupport
