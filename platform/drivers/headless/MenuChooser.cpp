@@ -80,7 +80,10 @@ bool MenuChooser::tapEntry(InputSink& sink) {
     for (const MenuTracker::ShownItem& item : menuTracker().shownItems(static_cast<int>(opened_) - 1)) {
         if (item.separator || menuTextWithoutPrefixes(item.text) != wanted)
             continue;
-        std::string name = "\"" + toUtf8(wanted) + "\"";
+        // Built in place: GCC 12 warns falsely (-Wrestrict) on a literal plus a string here.
+        std::string name = toUtf8(wanted);
+        name.insert(0, 1, '"');
+        name.push_back('"');
         if (!item.selectable)
             return failAndClose(sink, "the entry " + name + " is greyed");
         if (last && item.opensPopup)
