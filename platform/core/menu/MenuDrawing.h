@@ -9,9 +9,10 @@
 
 namespace platform {
 
-constexpr COLORREF kMenuBackground = RGB(0xFF, 0xFF, 0xFF);
-constexpr COLORREF kMenuText = RGB(0x00, 0x00, 0x00);
-constexpr COLORREF kMenuGreyText = RGB(0x80, 0x80, 0x80);
+// Menus wear the controls' face, text and grey.
+constexpr COLORREF kMenuBackground = kFaceColour;
+constexpr COLORREF kMenuText = kTextColour;
+constexpr COLORREF kMenuGreyText = kGreyTextColour;
 constexpr COLORREF kMenuHighlight = RGB(0x0A, 0x24, 0x6A);
 constexpr COLORREF kMenuHighlightText = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kMenuHighlightGreyText = RGB(0xA0, 0xA0, 0xA0);
