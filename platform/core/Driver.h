@@ -16,14 +16,15 @@ class Clock;
 
 struct InputEvent {
     enum class Kind {
-        KeyDown,      // key = virtual-key code; ch = the character the key types, or 0
-        KeyUp,        // key
-        Char,         // ch, typed text
-        StylusDown,   // x, y in screen coordinates
-        StylusMove,   // x, y
-        StylusUp,     // x, y
-        CloseRequest, // the host asks the program to close (close button, SIGINT, SIGTERM)
-        FocusLost,    // the host window went to the background
+        KeyDown,          // key = virtual-key code; ch = the character the key types, or 0
+        KeyUp,            // key
+        Char,             // ch, typed text
+        StylusDown,       // x, y in screen coordinates
+        StylusMove,       // x, y
+        StylusUp,         // x, y
+        CloseRequest,     // the host window's close button: the program may still ask first
+        TerminateRequest, // the process is told to end (a kill, Ctrl+C, the session going away)
+        FocusLost,        // the host window went to the background
         FocusGained,
         RaiseRequest, // another copy of the program asks this one to come to the front
         EndOfInput,   // no input will ever come again (the end of a headless run)

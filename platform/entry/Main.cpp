@@ -9,6 +9,7 @@
 #include "StartupOptions.h"
 #include "platform/platform.h"
 #include "system/ProgramInstance.h"
+#include "system/TerminationSignals.h"
 
 namespace {
 constexpr int kUsageExitCode = 2;
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::applyStartupOptions(options);
+    // Before the driver starts, so a request during start-up is kept for the loop.
+    platform::catchTerminationSignals();
     if (!platform::startDriver(options, &error)) {
         std::fprintf(stderr, "nomlet2: %s\n", error.c_str());
         return kNoDriverExitCode;

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,31 @@ TEST_F(SdlDriverTest, OpensDeliversAKeyToTheProcedureAndPresentsPacedFrames) {
     uint32_t frameMs = sdl->frameMicros() / 1000;
     EXPECT_LE(paintsSeen, static_cast<int>(kRunMs / frameMs) + 2);
     EXPECT_GE(paintsSeen, 2);
+}
+
+struct KindRecorder : platform::InputSink {
+    void push(const platform::InputEvent& event) override { kinds.push_back(event.kind); }
+    std::vector<platform::InputEvent::Kind> kinds;
+};
+
+// A kill or Ctrl+C is the platform's to handle (it ends the program with everything saved); SDL must
+// not turn it into the window's close, which asks the player first.
+TEST_F(SdlDriverTest, LeavesTheTerminationSignalsAloneAndTurnsTheWindowsCloseIntoACloseRequest) {
+    std::string error;
+    auto sdl = platform::SdlDriver::open(SIZE{240, 320}, &error);
+    ASSERT_TRUE(sdl) << error;
+    for (int signal : {SIGTERM, SIGINT}) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+    }
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    KindRecorder sink;
+    sdl->poll(sink);
+    EXPECT_EQ(sink.kinds, std::vector<platform::InputEvent::Kind>{platform::InputEvent::Kind::CloseRequest});
 }
 
 TEST(Letterbox, ScalesByWholeFactorsCentredAndMapsPointsBack) {

@@ -56,6 +56,10 @@ void InputRouter::route(const InputEvent& event) {
         else
             manager_.queue().postQuit(0);
         return;
+    case Kind::TerminateRequest:
+        // No question and no window to close first: the loop ends and the shut-down saves.
+        manager_.queue().postQuit(0);
+        return;
     case Kind::FocusLost:
         manager_.activation().setHostFocused(false);
         return;

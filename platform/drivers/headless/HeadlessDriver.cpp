@@ -1,8 +1,15 @@
 #include "HeadlessDriver.h"
 
 #include "DeviceProfile.h"
+#include "system/TerminationSignals.h"
 
 namespace platform {
+
+// The only host input a headless run has: the process being told to end.
+void HeadlessDriver::poll(InputSink& sink) {
+    if (takeTerminationRequest())
+        sink.push(InputEvent{InputEvent::Kind::TerminateRequest});
+}
 
 void HeadlessDriver::wait(InputSink& sink, std::optional<uint32_t> deadline) {
     if (waitHandler_) {

@@ -20,7 +20,7 @@ public:
     using WaitHandler = std::function<void(InputSink& sink, std::optional<uint32_t> deadline)>;
 
     void present(const ScreenPixels&, const RECT&) override {}
-    void poll(InputSink&) override {}
+    void poll(InputSink& sink) override;
     void wait(InputSink& sink, std::optional<uint32_t> deadline) override;
     void wake() override {}
     Clock* clock() override { return &clock_; }

@@ -37,6 +37,8 @@ bool SdlAudioOutput::start() {
 }
 
 void SdlAudioOutput::openDevice() {
+    // Audio starts SDL's events too; the platform catches SIGINT and SIGTERM itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     // The device starts paused, so the mixer exists before the first callback.

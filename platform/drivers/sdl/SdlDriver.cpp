@@ -2,10 +2,15 @@
 
 #include "Clock.h"
 #include "SdlKeys.h"
+#include "system/TerminationSignals.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -37,6 +42,9 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
     // The screen is scaled here and only changed rectangles go out, straight to the window's own pixels:
     // a graphics-library renderer behind the window surface would only add memory and start-up time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL's own SIGINT and SIGTERM handlers would make a kill look like the close button; the
+    // platform catches those itself. SDL_QUIT then means the window manager's close only.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open the display: ") + SDL_GetError() + "; run headless with --headless";
         return nullptr;
@@ -62,9 +70,20 @@ SdlDriver::SdlDriver(SDL_Window* window, SIZE screen)
     SDL_StartTextInput();
     busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    const int signalFd = terminationWakeFd();
+    if (signalFd >= 0 && pipe2(stopWatchPipe_, O_CLOEXEC) == 0)
+        terminationWatch_ = std::thread([this, signalFd] { watchTermination(signalFd); });
 }
 
 SdlDriver::~SdlDriver() {
+    if (terminationWatch_.joinable()) {
+        const char stop = 1;
+        [[maybe_unused]] ssize_t written = write(stopWatchPipe_[1], &stop, 1);
+        terminationWatch_.join();
+    }
+    for (int fd : stopWatchPipe_)
+        if (fd >= 0)
+            close(fd);
     if (busyCursor_)
         SDL_FreeCursor(busyCursor_);
     if (arrowCursor_)
@@ -142,6 +161,8 @@ void SdlDriver::blit(const RECT& changed) {
 }
 
 void SdlDriver::poll(InputSink& sink) {
+    if (takeTerminationRequest())
+        sink.push(InputEvent{InputEvent::Kind::TerminateRequest});
     SDL_Event event;
     while (SDL_PollEvent(&event))
         translate(event, sink);
@@ -161,6 +182,23 @@ void SdlDriver::wait(InputSink& sink, std::optional<uint32_t> deadline) {
     poll(sink);
 }
 
+void SdlDriver::watchTermination(int signalFd) {
+    pollfd watched[2] = {{signalFd, POLLIN, 0}, {stopWatchPipe_[0], POLLIN, 0}};
+    for (;;) {
+        if (::poll(watched, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (watched[1].revents)
+            return;
+        if (watched[0].revents) {
+            drainTerminationWake();
+            wake();
+        }
+    }
+}
+
 void SdlDriver::wake() {
     SDL_Event event{};
     event.type = wakeEvent_;
@@ -170,7 +208,7 @@ void SdlDriver::wake() {
 void SdlDriver::translate(const SDL_Event& event, InputSink& sink) {
     using Kind = InputEvent::Kind;
     switch (event.type) {
-    case SDL_QUIT: // the close button, and SIGINT or SIGTERM through SDL's own handlers
+    case SDL_QUIT: // the window manager's close button (SDL's signal handlers are off)
         sink.push(InputEvent{Kind::CloseRequest});
         return;
     case SDL_KEYDOWN:

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -38,6 +39,8 @@ private:
     void translateMouse(const SDL_Event& event, InputSink& sink);
     void blit(const RECT& changed);
     void relayout();
+    // Wakes the event wait when the process is told to end; runs on its own thread.
+    void watchTermination(int signalFd);
 
     SDL_Window* window_;
     SIZE screen_;
@@ -50,6 +53,8 @@ private:
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     int presentCount_ = 0;
+    int stopWatchPipe_[2] = {-1, -1};
+    std::thread terminationWatch_;
 };
 
 } // namespace platform

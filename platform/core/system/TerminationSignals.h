@@ -1,0 +1,18 @@
+#pragma once
+// A kill, Ctrl+C or the terminal or session going away (SIGTERM, SIGINT, SIGHUP) ends the program as
+// Exit does: everything saved, no question asked. The handler only notes the request and writes a
+// byte to a pipe; the driver turns the note into a terminate request on the program's thread.
+
+namespace platform {
+
+// Installs the handlers (once; later calls do nothing). Called by the entry only, so test programs
+// keep the default behaviour.
+void catchTerminationSignals();
+// True once for every request noted since the last call.
+bool takeTerminationRequest();
+// Becomes readable when a request arrives, for a driver that must be woken from a blocking wait;
+// -1 before the handlers are installed. Whoever waits on it empties it with drainTerminationWake.
+int terminationWakeFd();
+void drainTerminationWake();
+
+} // namespace platform

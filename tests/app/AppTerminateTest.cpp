@@ -1,0 +1,253 @@
+// The program told to end from outside (a kill, Ctrl+C, the terminal or session going away) ends as
+// Exit does: no question, the settings and both tables written, exit code 0, under either driver and
+// whatever modal loop is running. The host window's close button still asks first.
+
+#include "frame/FrameTestSupport.h"
+
+#include "dialogs/DialogWindow.h"
+#include "menu/MenuBar.h"
+#include "menu/MenuTracker.h"
+#include "process/RuntimeDirectory.h"
+#include "window/WindowManager.h"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using frametest::AppTest;
+using frametest::TestApp;
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 30s;
+#if defined(__SANITIZE_ADDRESS__)
+// The checked build runs several times slower, mostly in the shut-down's registry writes.
+constexpr auto kEndLimit = 5s;
+#else
+constexpr auto kEndLimit = 1s;
+#endif
+constexpr auto kPollInterval = 10ms;
+constexpr uint32_t kStoredLaunches = 4;
+
+void pushTerminate() {
+    platform::windowManager().input().push(
+        platform::InputEvent{platform::InputEvent::Kind::TerminateRequest});
+}
+
+// Taps the first button of the main window's menu bar: its pop-up opens and waits for a choice.
+void openTheFirstMenu(HWND main) {
+    if (platform::MenuBar* bar = platform::MenuBar::of(platform::MenuBar::barServing(main))) {
+        const RECT button = bar->buttonScreenRect(0);
+        const int x = int(button.left + button.right) / 2, y = int(button.top + button.bottom) / 2;
+        using Kind = platform::InputEvent::Kind;
+        platform::windowManager().input().push({Kind::StylusDown, 0, 0, x, y});
+        platform::windowManager().input().push({Kind::StylusUp, 0, 0, x, y});
+    }
+}
+
+// While the close question is up, a dialog of the frame or a menu is open, the process is told to end:
+// the loop ends at once, the window stays (nobody answered), and the shut-down saves the launch.
+TEST_F(AppTest, ATerminateRequestEndsTheLoopFromInsideEveryModalLoopWithoutAnswering) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> open;
+        std::function<bool()> isOpen;
+    };
+    const Case cases[] = {
+        {"close question",
+         [](HWND) { platform::windowManager().input().push({platform::InputEvent::Kind::CloseRequest}); },
+         [] { return FindWindowW(nullptr, u"Note") != nullptr; }},
+        {"champions dialog",
+         [](HWND main) { PostMessageW(main, WM_COMMAND, FrameWindow::kCommandChampionsDialog, 0); },
+         [] { return platform::topModalDialog() != nullptr; }},
+        {"menu", openTheFirstMenu, [] { return platform::menuTracker().tracking(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings run;
+        run.confirmations = 1;
+        run.launchCount = kStoredLaunches;
+        ASSERT_EQ(run.save(key), ERROR_SUCCESS);
+        bool wasOpen = false;
+        {
+            TestApp app(&log);
+            app.create(&layout, &championsList, &run, nullptr);
+            app.startup();
+            const HWND main = app.handle();
+            whenWaiting({[&] { c.open(main); },
+                         [&] {
+                             wasOpen = c.isOpen();
+                             pushTerminate();
+                         }});
+            EXPECT_EQ(app.run(), 0);
+            EXPECT_TRUE(wasOpen);
+            EXPECT_TRUE(IsWindow(main)) << "the window was closed as if the question had been answered";
+            app.shutdown();
+            // Its WM_DESTROY posts a quit of its own, which must not end the next run.
+            DestroyWindow(main);
+            MSG quit;
+            PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        }
+        restart();
+        Settings stored;
+        stored.load(key);
+        EXPECT_EQ(stored.launchCount, kStoredLaunches + 1);
+        EXPECT_TRUE(this->stored(u"records").has_value());
+        EXPECT_TRUE(this->stored(u"recTable0000").has_value());
+    }
+}
+
+// A child process of the built program that can be signalled while it runs.
+class RunningProgram {
+public:
+    RunningProgram(std::vector<std::string> arguments, std::vector<std::string> extraEnvironment) {
+        const std::string program = std::string(NOMLET2_BINARY_DIR) + "/nomlet2";
+        arguments.insert(arguments.begin(), program);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        // The extra entries come first: the first of two equal names wins.
+        std::vector<char*> environment;
+        for (std::string& entry : extraEnvironment)
+            environment.push_back(entry.data());
+        for (char** entry = environ; *entry; ++entry)
+            environment.push_back(*entry);
+        environment.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0)
+            pid_ = 0;
+    }
+    ~RunningProgram() {
+        if (running()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool running() {
+        if (pid_ == 0 || ended_)
+            return false;
+        if (waitpid(pid_, &status_, WNOHANG) == 0)
+            return true;
+        ended_ = true;
+        return false;
+    }
+    void signal(int number) { kill(pid_, number); }
+    // The exit code once it ended within limit; nothing when it is still running or died of a signal.
+    std::optional<int> exitCodeWithin(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(kPollInterval);
+        if (!ended_ || !WIFEXITED(status_))
+            return std::nullopt;
+        return WEXITSTATUS(status_);
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+// Whether a copy of the program on the desktop shows its main window (asked as a second copy would).
+bool desktopCopyShowsItsWindow() {
+    const std::string path = platform::runtimeDirectory() + "/windows.sock";
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path)
+        return false;
+    path.copy(address.sun_path, path.size());
+    bool shown = false;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "find\t=tumblar-klasse\t=Nomlet 2\n";
+        char answer[4] = {};
+        shown = write(fd, request.data(), request.size()) == ssize_t(request.size()) &&
+                read(fd, answer, sizeof answer - 1) > 0 && std::string(answer) == "yes";
+    }
+    close(fd);
+    return shown;
+}
+
+bool waitUntil(const std::function<bool()>& ready, RunningProgram& program) {
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    while (!ready()) {
+        if (!program.running() || std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool desktop; // the SDL driver on SDL's offscreen video, else headless
+};
+
+class TerminateSignalTest : public AppTest, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(TerminateSignalTest, TheRunningProgramEndsPromptlyWithEverythingSaved) {
+    const SignalCase& c = GetParam();
+    // A player who wants the question: nobody answers it here, so a question would hang the run.
+    settings.confirmations = 1;
+    settings.launchCount = kStoredLaunches;
+    ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
+
+    const std::string home = std::getenv("NOMLET2_HOME");
+    const std::string started = home + "/started.png";
+    std::function<bool()> ready = [&] { return std::ifstream(started).good(); };
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    if (c.desktop) {
+        arguments = {"--driver", "sdl"};
+        // The offscreen driver's EGL library leaks at exit; the driver draws in software anyway.
+        environment = {"SDL_VIDEODRIVER=offscreen", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so",
+                       "SDL_AUDIODRIVER=dummy"};
+        ready = desktopCopyShowsItsWindow;
+    } else {
+        // The long wait keeps the program busy with the taskbar clock's ticks for seconds of real
+        // time; a run that reaches the script's end fails its last line.
+        const std::string script = home + "/long.script";
+        std::ofstream(script) << "screenshot " << started << "\n"
+                              << "wait 2000000000\n"
+                                 "expect-window the run went on to the end\n";
+        arguments = {"--headless", "--script", script};
+    }
+
+    RunningProgram program(arguments, environment);
+    ASSERT_TRUE(waitUntil(ready, program)) << "the program did not start";
+    ASSERT_TRUE(program.running());
+    program.signal(c.signal);
+    EXPECT_EQ(program.exitCodeWithin(kEndLimit), std::optional<int>(0));
+
+    restart();
+    Settings stored;
+    stored.load(key);
+    EXPECT_EQ(stored.launchCount, kStoredLaunches + 1);
+    EXPECT_EQ(stored.confirmations, 1);
+    EXPECT_TRUE(this->stored(u"records").has_value());
+    EXPECT_TRUE(this->stored(u"recTable0000").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminateSignalTest,
+                         testing::Values(SignalCase{"HeadlessTerm", SIGTERM, false},
+                                         SignalCase{"HeadlessHangUp", SIGHUP, false},
+                                         SignalCase{"HeadlessInterrupt", SIGINT, false},
+                                         SignalCase{"DesktopTerm", SIGTERM, true},
+                                         SignalCase{"DesktopHangUp", SIGHUP, true}),
+                         [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+} // namespace
