@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -51,6 +52,13 @@ struct ScreenPixels {
     int stride = 0; // in pixels
 };
 
+// The program's icon: 0xAARRGGBB pixels, row after row, alpha 0 where the picture is transparent.
+struct IconPixels {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
 class Driver {
   public:
     virtual ~Driver() = default;
@@ -76,6 +84,8 @@ class Driver {
     virtual void raiseHostWindow() = 0;
     // Names the host window after the program's main window.
     virtual void setTitle(const std::u16string&) {}
+    // Gives the host window the program's icon, for the taskbar and the window switcher.
+    virtual void setIcon(const IconPixels&) {}
 };
 
 // The driver in use; a headless one is made on first use when none was installed.

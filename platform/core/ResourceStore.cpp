@@ -42,6 +42,17 @@ const ResourceEntry* findResourceEntry(uint32_t type, const char16_t* typeName, 
     return nullptr;
 }
 
+const ResourceEntry* firstResourceOfType(uint32_t type) {
+    const ResourceEntry* first = nullptr;
+    for (const Table& table : tables())
+        for (size_t i = 0; i < table.count; ++i) {
+            const ResourceEntry& e = table.entries[i];
+            if (!e.typeName && e.type == type && (!first || e.id < first->id))
+                first = &e;
+        }
+    return first;
+}
+
 const ResourceEntry* resourceEntryAt(const void* data) {
     for (const Table& table : tables())
         for (size_t i = 0; i < table.count; ++i)

@@ -21,6 +21,10 @@ void registerResources(const ResourceEntry* entries, size_t count);
 // Null when absent. typeName is compared without regard to ASCII case, as the handheld does.
 const ResourceEntry* findResourceEntry(uint32_t type, const char16_t* typeName, uint32_t id);
 
+// The numbered entry of that type with the lowest id, or null: what a shell shows as a program's icon
+// is its first icon group.
+const ResourceEntry* firstResourceOfType(uint32_t type);
+
 // The entry whose data starts at data, or null: lets a reader of a resource passed by pointer alone
 // (a dialog template) know where its bytes end.
 const ResourceEntry* resourceEntryAt(const void* data);

@@ -2,6 +2,7 @@
 
 #include "Driver.h"
 #include "gdi/ScreenSurface.h"
+#include "resources/ProgramIcon.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,10 +57,20 @@ void ScreenPresenter::showTitle(const std::u16string& title) {
     driver().setTitle(title);
 }
 
+void ScreenPresenter::showIcon() {
+    if (iconShown_)
+        return;
+    iconShown_ = true;
+    IconPixels icon = programIcon();
+    if (!icon.pixels.empty())
+        driver().setIcon(icon);
+}
+
 void ScreenPresenter::reset() {
     shown_.clear();
     width_ = height_ = 0;
     titleShown_ = false;
+    iconShown_ = false;
 }
 
 } // namespace platform

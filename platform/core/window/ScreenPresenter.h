@@ -13,6 +13,8 @@ public:
     void present();
     // The host window is named after the program's main window.
     void showTitle(const std::u16string& title);
+    // The host window carries the program's icon; looked up once.
+    void showIcon();
     void reset();
 
 private:
@@ -21,6 +23,7 @@ private:
     int height_ = 0;
     std::u16string title_;
     bool titleShown_ = false;
+    bool iconShown_ = false;
 };
 
 } // namespace platform

@@ -15,8 +15,10 @@ constexpr uint32_t kDesktopColour = 0x3A6EA5;
 WindowManager::WindowManager() : activation_(*this), input_(*this), pump_(*this), dcs_(tree_) {
     dcs_.install();
     pump_.setPresenter([this] {
-        if (Window* main = get(mainWindow()))
+        if (Window* main = get(mainWindow())) {
             presenter_.showTitle(main->text);
+            presenter_.showIcon();
+        }
         presenter_.present();
         publishWindows();
     });

@@ -296,4 +296,17 @@ void SdlDriver::setTitle(const std::u16string& title) {
     SDL_SetWindowTitle(window_, toUtf8(title).c_str());
 }
 
+void SdlDriver::setIcon(const IconPixels& icon) {
+    if (icon.pixels.size() != size_t(icon.width) * size_t(icon.height) || icon.pixels.empty())
+        return;
+    // SDL copies the pixels into the window's property, so the surface may go at once.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height,
+                                           32, icon.width * int(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 } // namespace platform

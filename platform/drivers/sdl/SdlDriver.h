@@ -29,6 +29,7 @@ public:
     void setBusyCursor(bool busy) override;
     void raiseHostWindow() override;
     void setTitle(const std::u16string& title) override;
+    void setIcon(const IconPixels& icon) override;
 
     int presentCount() const { return presentCount_; }
     SDL_Window* hostWindow() const { return window_; }
