@@ -49,9 +49,11 @@ protected:
         WNDCLASSW wc{};
         wc.lpfnWndProc = mainProc;
         wc.lpszClassName = u"HintBoxTestMain";
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         RegisterClassW(&wc);
         main = CreateWindowExW(0, u"HintBoxTestMain", u"Main", WS_VISIBLE, 0, 0, 240, 295, nullptr, nullptr,
                                nullptr, nullptr);
+        session.runUntilIdle();
         font.build(u"Tahoma", 14, kTextColour, kBoxColour, FW_BOLD, 0, 0, 0);
         SIZE cell{};
         font.maxGlyphSize(&cell);
