@@ -36,6 +36,9 @@ public:
     COLORREF background() const { return background_; }
 
 private:
+    // Invalidates the whole button with erasing and repaints it at once.
+    void repaint();
+
     const Bitmap* normal_ = nullptr;
     const Bitmap* pressed_ = nullptr;
     const Bitmap* disabledPicture_ = nullptr;

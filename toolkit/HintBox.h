@@ -86,8 +86,10 @@ public:
 
 private:
     void deletePages();
-    // Puts the next page (or the first of the next run) just outside the box; false at the end.
+    // Moves to the next page, or to the first of the next run; false when the last run has ended.
     bool advancePage();
+    // The last run has ended: the box goes Idle and shows only its background.
+    void finish();
     void repaintNow();
 
     uint32_t delayStart_ = 0;
