@@ -44,9 +44,9 @@ protected:
             .has_value();
     }
 
-    // Lets the ticker run on past its first page.
+    // Lets the ticker run on past its first page: a second's stand, then 35 moves, one every other tick.
     void runTicker() {
-        ASSERT_TRUE(session.advance(5000));
+        ASSERT_TRUE(session.advance(1000 + 35 * 2 * HintBox::kTimerMs + 500));
         ASSERT_NE(menu()->ticker(), nullptr);
         ASSERT_GT(menu()->ticker()->page(), 0) << "the ticker did not move on";
     }
@@ -102,10 +102,11 @@ TEST_F(MainMenuTest, TheTickerRunsTheEightPagesOfItsTextsInItsBox) {
 TEST_F(MainMenuTest, TapsOutsideTheButtonsAndOnTheTickerDoNothing) {
     openMainMenu();
     const int starts = menu()->tickerStarts;
+    const std::vector<uint16_t> commands = app.commands;
     session.tap(5, 290);
     session.tap(120, 276);
     settle();
-    EXPECT_TRUE(app.commands.empty());
+    EXPECT_EQ(app.commands, commands);
     EXPECT_TRUE(log.empty()) << log.front();
     EXPECT_NE(current<CountingMainMenu>(), nullptr);
     EXPECT_EQ(menu()->tickerStarts, starts);

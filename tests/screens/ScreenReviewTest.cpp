@@ -65,7 +65,7 @@ TEST_F(ScreenReview, ThreeScreensOnOneLayout) {
 
     RecordsTable& table = *app.recordsTable();
     table.addResult(u"Ada", 12850, 9);
-    table.addResult(u"Grandpa Nomletov", 7420, 6);
+    table.addResult(u"Nomletta", 7420, 6);
     table.addResult(u"Bo", 2210, 22);
     command(AppScreen::kCommandChampions);
     expectChildrenInside("champions");

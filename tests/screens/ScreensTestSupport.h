@@ -74,14 +74,14 @@ protected:
         log.clear();
     }
 
-    // Dispatches what is due and runs the stack's step until the screens have settled, as the loop
-    // would after each message.
+    // Runs the stack's step between frames until the screens have settled, as the loop would after
+    // each message; a paint comes once a frame.
     void settle() {
         for (int i = 0; i < kSettleSteps; ++i) {
             ASSERT_TRUE(session.runUntilIdle());
             app.processScreenStack();
+            ASSERT_TRUE(session.frames(1));
         }
-        ASSERT_TRUE(session.runUntilIdle());
     }
 
     // A menu command as the menu bar sends it, then the stack's steps.
