@@ -19,12 +19,8 @@ constexpr UINT kStopQuestionStringId = 1869;
 constexpr UINT kNoteCaptionStringId = 61815;
 constexpr uint16_t kGameOverResult = 1;
 
-uint16_t lowWord(uintptr_t value) {
-    return static_cast<uint16_t>(value & 0xFFFF);
-}
-
 POINT tapPoint(uint32_t lParam) {
-    return POINT{static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>(lParam >> 16)};
+    return POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
 }
 
 } // namespace
@@ -35,10 +31,6 @@ Direction directionToward(POINT from, POINT to) {
     if (std::abs(dx) < std::abs(dy))
         return dy < 0 ? Direction::Up : Direction::Down;
     return dx >= 0 ? Direction::Right : Direction::Left;
-}
-
-GameScreen::GameScreen() {
-    clock_.start(GetTickCount());
 }
 
 GameScreen::~GameScreen() {
@@ -95,7 +87,7 @@ LRESULT GameScreen::onPaint(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT GameScreen::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (lowWord(wParam) != kCommandPause)
+    if (LOWORD(wParam) != kCommandPause)
         return AppScreen::onCommand(window, message, wParam, lParam);
     // Unlike a key, the Pause command does not apply a speed changed meanwhile.
     if (state_ == GameState::Paused) {
@@ -213,7 +205,7 @@ void GameScreen::resume() {
         if (gameModel_->progress)
             gameModel_->progress->levelCleared = 0;
         const Settings* settings = gameModel_->settings();
-        const uint16_t gamePass = settings ? lowWord(static_cast<uint32_t>(settings->m_iGamePass)) : 0;
+        const uint16_t gamePass = settings ? LOWORD(settings->m_iGamePass) : 0;
         requestScreen(ScreenKind::About, gamePass, 0);
         return;
     }

@@ -22,7 +22,7 @@ public:
     static constexpr uint16_t kCommandPause = 1206;
     static constexpr int kDigitCount = 10;
 
-    GameScreen();
+    GameScreen() = default;
     // Frees the digits and the pictures; the model is the screen stack's.
     ~GameScreen() override;
 

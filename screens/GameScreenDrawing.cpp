@@ -31,14 +31,7 @@ constexpr RECT kHeartbeatRect{100, 100, 105, 105};
 constexpr RECT kFpsRect{0, 50, 30, 64};
 constexpr uint32_t kMillisecondsPerSecond = 1000;
 constexpr int kFpsTextSize = 12;
-
-uint16_t lowWord(RedrawParam value) {
-    return static_cast<uint16_t>(value & 0xFFFF);
-}
-
-uint16_t highWord(RedrawParam value) {
-    return static_cast<uint16_t>((value >> 16) & 0xFFFF);
-}
+constexpr int kDecimalRadix = 10;
 
 } // namespace
 
@@ -218,7 +211,7 @@ void GameScreen::drawPointsPopup(HDC dc, RedrawParam parameter) {
         return;
     const int32_t margin = layout()->spriteOverhang;
     drawPicture(dc, static_cast<uint16_t>(kFirstPointsPicture + eaten - 1),
-                layout()->mazeX + lowWord(parameter) - margin, layout()->mazeY + highWord(parameter) - margin,
+                layout()->mazeX + LOWORD(parameter) - margin, layout()->mazeY + HIWORD(parameter) - margin,
                 spriteSize(), spriteSize());
 }
 
@@ -256,7 +249,7 @@ uint32_t GameScreen::drawFps(HDC dc) {
     const uint64_t frames = uint64_t{frameCount_} * kMillisecondsPerSecond;
     const auto rate = static_cast<uint32_t>(frames / uint32_t(now - fpsStartTick_));
     WCHAR text[kFpsTextSize];
-    _itow(static_cast<int>(rate), text, 10);
+    _itow(static_cast<int>(rate), text, kDecimalRadix);
     RECT box = kFpsRect;
     DrawTextW(dc, text, -1, &box, DT_CENTER | DT_VCENTER);
     InvalidateRect(window(), &kFpsRect, FALSE);
