@@ -6,6 +6,7 @@
 #include "data/Settings.h"
 #include "frame/ScreenLayout.h"
 #include "game/GameModel.h"
+#include "game/RedrawFlags.h"
 #include "platform/drivers/headless/HeadlessSession.h"
 #include "platform/platform.h"
 #include "screens/GameScreen.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -65,6 +67,10 @@ GameScreen* g_screen = nullptr;
 LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT && g_screen)
         return g_screen->onPaint(hwnd, message, wParam, lParam);
+    if (message == WM_KEYDOWN && g_screen)
+        return g_screen->onKeyDown(hwnd, message, wParam, lParam);
+    if (message == WM_KEYDOWN && g_screen)
+        return g_screen->onKeyDown(hwnd, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -86,6 +92,7 @@ struct RunningGame {
         screen.create(GetModuleHandleW(nullptr), window, &model, &layout);
         model.setView(&screen);
         g_screen = &screen;
+        session.runUntilIdle();
         session.key(VK_LEFT);
         // Past the level-start freeze, and every picture loaded once.
         session.frames(120);
@@ -115,10 +122,29 @@ void BM_GameScreenRunningFrame(benchmark::State& state) {
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
     }
     if (game.screen.state() != GameState::Running)
-        state.SkipWithError("the game stopped running");
+        state.SkipWithError(("the game stopped running: state " + std::to_string(int(game.screen.state())) +
+                             ", lives " + std::to_string(game.progress.lives))
+                                .c_str());
     state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
     state.counters["ticks"] = double(game.screen.frameCount());
 }
 BENCHMARK(BM_GameScreenRunningFrame);
+
+// The game's own share of a frame, without the window system's paint delivery: the tick with the
+// redraws it asks for, then the frame rate and heartbeat request, one frame of play time apart.
+void BM_GameScreenTickAndRedraws(benchmark::State& state) {
+    RunningGame game;
+    platform::VirtualClock& clock = game.session.driver().virtualClock();
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        clock.setTickCount(clock.tickCount() + platform::HeadlessDriver::kFrameMs);
+        game.model.tick(game.screen.playTime(), game.screen.requestedDirection());
+        game.screen.redraw(RedrawFlags::Fps | RedrawFlags::Heartbeat, 0);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+BENCHMARK(BM_GameScreenTickAndRedraws);
 
 } // namespace
