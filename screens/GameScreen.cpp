@@ -235,7 +235,8 @@ void GameScreen::handleTap(const TapRecord& tap) {
         const POINT at = tapPoint(tap.lParam);
         if (PtInRect(&maze, at)) {
             // From the top-left corner of the player's box, not its centre.
-            const POINT playerPoint{screenLayout->mazeX + player->pixelX(), screenLayout->mazeY + player->pixelY()};
+            const POINT playerPoint{screenLayout->mazeX + player->pixelX(),
+                                    screenLayout->mazeY + player->pixelY()};
             requestedDirection_ = directionToward(playerPoint, at);
             return;
         }

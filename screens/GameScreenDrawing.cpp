@@ -103,7 +103,8 @@ void GameScreen::drawHud(HDC dc, uint16_t flags) {
         // The HI box shows the running score as soon as it beats the table.
         const uint32_t score = gameModel_->progress ? gameModel_->progress->score : 0;
         const auto best = static_cast<uint32_t>(gameModel_->bestScore());
-        drawNumber(dc, best > score ? best : score, digits_, place.bestScoreX, place.bestScoreY, kScoreDigits);
+        drawNumber(dc, best > score ? best : score, digits_, place.bestScoreX, place.bestScoreY,
+                   kScoreDigits);
     }
     if (!(flags & RedrawFlags::LevelPanel) || !gameModel_)
         return;
@@ -132,7 +133,8 @@ void GameScreen::drawPlayfield(HDC dc, uint16_t flags, RedrawParam parameter) {
     if (flags & RedrawFlags::Lives)
         drawLives(dc);
     if ((flags & RedrawFlags::Score) && gameModel_->progress)
-        drawNumber(dc, gameModel_->progress->score, digits_, layout()->scoreX, layout()->scoreY, kScoreDigits);
+        drawNumber(dc, gameModel_->progress->score, digits_, layout()->scoreX, layout()->scoreY,
+                   kScoreDigits);
     if (flags & RedrawFlags::PointsPopup)
         drawPointsPopup(dc, parameter);
 }
@@ -198,8 +200,8 @@ void GameScreen::drawLives(HDC dc) {
     const int32_t lives = gameModel_->progress ? gameModel_->progress->lives : 0;
     if (picture(kSpareLifePicture)) {
         for (int32_t i = 0; i < kMaxLivesShown && i < lives - 1; ++i)
-            drawPicture(dc, kSpareLifePicture, place.livesX + kLivesIndent + i * place.livesPitch, place.livesY,
-                        place.livesPitch, place.livesPitch);
+            drawPicture(dc, kSpareLifePicture, place.livesX + kLivesIndent + i * place.livesPitch,
+                        place.livesY, place.livesPitch, place.livesPitch);
     }
     InvalidateRect(window(), &place.livesRect, FALSE);
 }

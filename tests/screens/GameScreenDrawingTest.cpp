@@ -15,7 +15,7 @@ namespace {
 using gamescreentest::GameScreenTest;
 
 constexpr COLORREF kMarker = RGB(1, 2, 3); // a colour no picture uses
-constexpr int kDigitPitch = 13;          // 12-pixel digits, one pixel apart
+constexpr int kDigitPitch = 13;            // 12-pixel digits, one pixel apart
 
 class GameScreenDrawing : public GameScreenTest {
 protected:
@@ -57,7 +57,8 @@ protected:
 
     ::testing::AssertionResult showsNumber(uint32_t value, int digits, int x, int y) {
         for (int i = digits - 1; i >= 0; --i, value /= 10)
-            if (auto shown = showsPicture(static_cast<uint16_t>(3000 + value % 10), x + i * kDigitPitch, y); !shown)
+            if (auto shown = showsPicture(static_cast<uint16_t>(3000 + value % 10), x + i * kDigitPitch, y);
+                !shown)
                 return shown;
         return ::testing::AssertionSuccess();
     }
@@ -240,8 +241,10 @@ TEST_F(GameScreenDrawing, TheEyesShowTheMazeFloorInTheirTwoExtraRowsAndColumns) 
     ASSERT_TRUE(floor.loadResource(MazeGrid::kFloorTile, instance()));
     MemoryDC floorDC(backDC(), floor.handle());
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(GetPixel(backDC(), x + 15, y + i), GetPixel(floorDC.handle(), 15, i)) << "column 15, row " << i;
-        EXPECT_EQ(GetPixel(backDC(), x + i, y + 14), GetPixel(floorDC.handle(), i, 14)) << "row 14, column " << i;
+        EXPECT_EQ(GetPixel(backDC(), x + 15, y + i), GetPixel(floorDC.handle(), 15, i))
+            << "column 15, row " << i;
+        EXPECT_EQ(GetPixel(backDC(), x + i, y + 14), GetPixel(floorDC.handle(), i, 14))
+            << "row 14, column " << i;
     }
 }
 

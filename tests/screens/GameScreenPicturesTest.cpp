@@ -51,9 +51,11 @@ TEST_P(GameScreenPictures, TheReadyScreenOfLevelOneMatchesItsStoredPicture) {
     for (int y = 0; y < stored.height; ++y)
         for (int x = 0; x < stored.width; ++x) {
             const COLORREF seen = GetPixel(backDC(), x, y);
-            const uint32_t rgb = uint32_t(GetRValue(seen)) << 16 | uint32_t(GetGValue(seen)) << 8 | GetBValue(seen);
+            const uint32_t rgb =
+                uint32_t(GetRValue(seen)) << 16 | uint32_t(GetGValue(seen)) << 8 | GetBValue(seen);
             if (rgb != stored.at(x, y) && differing++ < 5)
-                ADD_FAILURE() << "(" << x << "," << y << ") is " << std::hex << rgb << ", stored " << stored.at(x, y);
+                ADD_FAILURE() << "(" << x << "," << y << ") is " << std::hex << rgb << ", stored "
+                              << stored.at(x, y);
         }
     EXPECT_EQ(differing, 0);
 

@@ -72,9 +72,9 @@ TEST_F(GameScreenPlay, AnyKeyStartsFromReadyAndPausedAndAnArrowAlsoSteers) {
         UINT key;
         Direction expected;
     };
-    const Case cases[] = {{"a letter", 'A', Direction::None},   {"left", VK_LEFT, Direction::Left},
+    const Case cases[] = {{"a letter", 'A', Direction::None},    {"left", VK_LEFT, Direction::Left},
                           {"right", VK_RIGHT, Direction::Right}, {"up", VK_UP, Direction::Up},
-                          {"down", VK_DOWN, Direction::Down},   {"enter", VK_RETURN, Direction::None}};
+                          {"down", VK_DOWN, Direction::Down},    {"enter", VK_RETURN, Direction::None}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         build();
@@ -113,8 +113,8 @@ TEST(DirectionToward, TheLargerDifferenceWinsAndATieGoesHorizontal) {
     };
     const POINT from{120, 167};
     const Case cases[] = {{{130, 170}, Direction::Right}, {{110, 177}, Direction::Left},
-                          {{121, 150}, Direction::Up},     {{120, 167}, Direction::Right},
-                          {{119, 190}, Direction::Down},   {{100, 147}, Direction::Left}};
+                          {{121, 150}, Direction::Up},    {{120, 167}, Direction::Right},
+                          {{119, 190}, Direction::Down},  {{100, 147}, Direction::Left}};
     for (const Case& c : cases)
         EXPECT_EQ(directionToward(from, c.to), c.expected) << c.to.x << "," << c.to.y;
 }

@@ -3,17 +3,17 @@
 // on the real level pictures, then the screen on a main window whose messages go to it as the frame
 // hands them over. The emulated device is chosen first, so every layout can be shown.
 
+#include "DeviceProfile.h"
 #include "data/RecordsTable.h"
 #include "data/Settings.h"
 #include "frame/ScreenLayout.h"
 #include "game/GameModel.h"
 #include "game/GhostActor.h"
 #include "game/PlayerActor.h"
+#include "gdi/ScreenSurface.h"
 #include "platform/drivers/headless/HeadlessSession.h"
 #include "screens/GameScreen.h"
 #include "sound/SoundPlayer.h"
-#include "DeviceProfile.h"
-#include "gdi/ScreenSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,8 @@ public:
     // run in one process with other devices sees its own screen only when it came first.
     static bool screenFitsDevice() {
         const platform::DeviceProfile& device = platform::deviceProfile();
-        return platform::screenSurface().width() == device.width && platform::screenSurface().height() == device.height;
+        return platform::screenSurface().width() == device.width &&
+               platform::screenSurface().height() == device.height;
     }
 
     HINSTANCE instance() const { return GetModuleHandleW(nullptr); }
