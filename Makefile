@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 # The artwork tools need Debian's python3-pil, which only the system interpreter sees.
 PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
 
-.PHONY: all deps build run test bench fuzz sound-check format clean contact-sheet
+.PHONY: all deps build run test bench fuzz sound-check format clean contact-sheet golden-pictures
 
 all: build
 
@@ -35,6 +35,7 @@ bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DNOMLET2_TESTS=OFF -DNOMLET2_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bench/nomlet2_bench
+	$(BENCH_DIR)/bench/nomlet2_gamescreen_bench
 
 # Fuzzes the WAVE chunk walks for FUZZ_SECONDS; new finds go to $(FUZZ_DIR)/found, the kept corpus is read only.
 fuzz: deps
@@ -43,6 +44,14 @@ fuzz: deps
 		tests/fuzz/WaveChunksFuzz.cpp sound/WaveChunks.cpp platform/core/audio/RiffWave.cpp \
 		-o $(FUZZ_DIR)/wave_chunks_fuzz
 	$(FUZZ_DIR)/wave_chunks_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/found tests/fuzz/corpus
+
+# Writes the stored pictures of the game screen anew (tests/golden), after a deliberate change of the
+# artwork or the layout; look at them before committing.
+golden-pictures: deps
+	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_SANITIZE=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS) --target nomlet2_tests
+	@cd $(TEST_DIR) && NOMLET2_UPDATE_GOLDEN=1 NOMLET2_HOME=$$PWD/test-home NOMLET2_DRIVER=headless \
+		./tests/nomlet2_tests --gtest_filter='EveryLayout/GameScreenPictures.*'
 
 # Plays the six sounds through both players on the host's audio, to be listened to.
 sound-check: build

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint16_t kFloorTile = 140;
 constexpr uint16_t kPlainSquareTile = 149;
 constexpr uint16_t kDotTile = 130;
 constexpr uint16_t kEnergizerOffset = 18;
@@ -156,7 +155,7 @@ uint16_t MazeGrid::cellTileBitmapId(int x, int y) const {
     uint8_t c = cell(wrap(x, width_), wrap(y, height_));
     switch (c) {
     case code(CellKind::Floor):
-        return kFloorTile;
+        return MazeGrid::kFloorTile;
     case code(CellKind::Wall):
         return kPlainSquareTile;
     case code(CellKind::Dot):
@@ -170,7 +169,7 @@ uint16_t MazeGrid::cellTileBitmapId(int x, int y) const {
     default:
         if (c >= kFirstWallPiece && c <= kLastWallPiece)
             return static_cast<uint16_t>(tileSetBase_ + (c - kFirstWallPiece));
-        return kFloorTile;
+        return MazeGrid::kFloorTile;
     }
 }
 

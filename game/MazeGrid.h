@@ -12,6 +12,8 @@ public:
     static constexpr uint8_t kWidth = 20;
     static constexpr uint8_t kHeight = 19;
     static constexpr int kCellCount = kWidth * kHeight;
+    // The open floor's tile; also drawn under figures whose picture is smaller than their box.
+    static constexpr uint16_t kFloorTile = 140;
 
     MazeGrid();
 

@@ -18,7 +18,8 @@ struct NamedProfile {
 
 constexpr NamedProfile kNamedSizes[] = {
     {"portrait", 240, 320},
-    {"landscape", 320, 240},
+    // Wide enough for the game's panels to stand right of the maze; 320x240 stays reachable by size.
+    {"landscape", 480, 272},
     {"tall", 480, 640},
 };
 

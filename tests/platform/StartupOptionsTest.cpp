@@ -90,7 +90,7 @@ TEST_F(StartupOptionsTest, ApplyingSetsTheDeviceProfileAndTheShellModule) {
     ASSERT_TRUE(parse({"--device", "landscape", "--shell", "none"}));
     platform::applyStartupOptions(options);
     EXPECT_EQ(platform::startupOptions().device, "landscape");
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 480);
     EXPECT_TRUE(platform::isBuiltinModuleAbsent(u"aygshell.dll"));
 
     ASSERT_TRUE(parse({}));

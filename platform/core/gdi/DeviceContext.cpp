@@ -42,8 +42,11 @@ HGDIOBJ DeviceContext::select(HGDIOBJ handle, GdiObject& object) {
         // (stock bitmaps excepted).
         if (kind_ != DcKind::Memory || (object.selections > 0 && !object.stock))
             return nullptr;
+        // A picture selected for every copy is a hot path of drawing: the clip keeps its storage.
         Surface* surface = static_cast<BitmapObject&>(object).surface.get();
-        setTarget(surface, {0, 0}, {surface->bounds()});
+        target_ = surface;
+        origin_ = {0, 0};
+        clip_.assign(1, surface->bounds());
     }
     HGDIOBJ previous = slot;
     if (GdiObject* old = findGdiObject(previous))
