@@ -1,11 +1,21 @@
 #include "app/App.h"
 
+#include <algorithm>
+
 #include "data/Instance.h"
 #include "data/RecordsTable.h"
 #include "data/Settings.h"
 #include "frame/ScreenLayout.h"
+#include "frame/ScreenModel.h"
+#include "game/GameModel.h"
+#include "screens/AboutScreen.h"
+#include "screens/ChampionsScreen.h"
+#include "screens/GameScreen.h"
+#include "screens/MainMenuScreen.h"
+#include "screens/SplashScreen.h"
 #include "sound/SimpleSoundPlayer.h"
 #include "sound/WaveOutPlayer.h"
+#include "toolkit/WaitCursor.h"
 
 App::App() {
     loadResString(windowClassName_, kClassNameStringId);
@@ -75,4 +85,111 @@ bool App::preCreateWindow(CREATESTRUCT& createStruct) {
     createStruct.y = 0;
     createStruct.hwndParent = nullptr;
     return true;
+}
+
+void App::createScreen(ScreenKind kind) {
+    if (screen_ || model_)
+        return;
+    WaitCursor cursor;
+    cursor.begin();
+    if (kind == ScreenKind::Game)
+        buildGameScreen();
+    else
+        buildMenuScreen(kind);
+    if (screen_)
+        screen_->setKind(kind);
+}
+
+void App::buildMenuScreen(ScreenKind kind) {
+    HINSTANCE instance = programInstance();
+    auto* model = new ScreenModel();
+    AppScreen* screen = nullptr;
+    switch (kind) {
+    case ScreenKind::MainMenu: {
+        auto* menu = new MainMenuScreen();
+        model->init(settings(), 0);
+        menu->create(instance, handle(), model, layout(), settings());
+        screen = menu;
+        break;
+    }
+    case ScreenKind::Champions: {
+        auto* champions = new ChampionsScreen();
+        model->init(settings(), 0);
+        champions->create(instance, handle(), model, layout(), settings(), recordsTable_.get());
+        screen = champions;
+        break;
+    }
+    case ScreenKind::Splash: {
+        auto* splash = new SplashScreen();
+        model->init(settings(), 0);
+        splash->create(instance, handle(), model, layout());
+        screen = splash;
+        break;
+    }
+    case ScreenKind::About: {
+        auto* about = new AboutScreen();
+        model->init(settings(), 0);
+        about->create(instance, handle(), model, layout(), settings());
+        screen = about;
+        break;
+    }
+    default:
+        // No caller asks for another kind: nothing is built.
+        delete model;
+        return;
+    }
+    model->setView(screen);
+    screen_ = screen;
+    model_ = model;
+}
+
+void App::buildGameScreen() {
+    if (newGameRequested_) {
+        progress_.reset();
+        newGameRequested_ = 0;
+    }
+    auto* model = new GameModel();
+    // The screen's play clock starts now, so each level's clock starts with its screen.
+    auto* screen = new GameScreen();
+    // Linked before the set-up, whose redraw requests must reach the screen.
+    model->setView(screen);
+    model->init(settings(), &progress_, recordsTable_.get(), programInstance(), soundPlayer_.get());
+    screen->create(programInstance(), handle(), model, layout());
+    screen_ = screen;
+    model_ = model;
+}
+
+void App::onScreenClosed(ScreenKind closedKind, uint32_t result, uint16_t, uint32_t) {
+    if (closedKind != ScreenKind::Game || (result & 0xFFFF) != 1 || !screen_)
+        return;
+    // The screen resumed below the game: the main menu in a normal run.
+    if (progress_.levelCleared && progress_.level < kLastLevel) {
+        if (++progress_.levelAdvance == 1) {
+            progress_.levelAdvance = 0;
+            progress_.levelCleared = 0;
+            ++progress_.level;
+        }
+        newGameRequested_ = 0;
+        screen_->requestScreen(ScreenKind::Game, 0, 0);
+        return;
+    }
+    // The game is over, lost or won: the champions, with the name prompt first when the result ranks.
+    screen_->requestScreen(ScreenKind::Champions, 0, 0);
+    if (recordsTable_)
+        recordsTable_->addResult(nullptr, static_cast<int32_t>(progress_.score),
+                                 std::min<int32_t>(progress_.level, kLastLevel));
+    screen_->redraw(0xFFFF, 0);
+    progress_.reset();
+}
+
+LRESULT App::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+    case AppScreen::kCommandNewGame:
+        newGameRequested_ = 1;
+        if (screen_)
+            return screen_->onCommand(window, message, wParam, lParam);
+        return 1;
+    default:
+        return FrameWindow::onCommand(window, message, wParam, lParam);
+    }
 }

@@ -32,6 +32,13 @@ public:
     // Opens the troubleshooter on the very first start.
     void onStartup(uint32_t launchCount) override;
     void preRegisterClass(WNDCLASS& wndClass) override;
+    // The factory of the five screens and their models; builds nothing while a pair is current.
+    void createScreen(ScreenKind kind) override;
+    // What follows an ended game screen: the next level, or the end of the game with the champions.
+    void onScreenClosed(ScreenKind closedKind, uint32_t result, uint16_t firstValue,
+                        uint32_t secondValue) override;
+    // A new game is marked before the screens see the command; other ids go to the frame.
+    LRESULT onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool preCreateWindow(CREATESTRUCT& createStruct) override;
 
     GameProgress& progress() { return progress_; }
@@ -42,7 +49,13 @@ public:
     LPCWSTR windowClassName() const { return windowClassName_; }
     LPCWSTR windowTitle() const { return windowTitle_; }
 
+    // The last level there is: clearing it wins the game.
+    static constexpr uint8_t kLastLevel = 22;
+
 private:
+    void buildMenuScreen(ScreenKind kind);
+    void buildGameScreen();
+
     WCHAR windowClassName_[kResStringSize] = {};
     WCHAR windowTitle_[kResStringSize] = {};
     GameProgress progress_;
