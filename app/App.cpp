@@ -3,9 +3,23 @@
 #include "data/Instance.h"
 #include "data/RecordsTable.h"
 #include "data/Settings.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/TipsDialog.h"
 #include "frame/ScreenLayout.h"
 #include "sound/SimpleSoundPlayer.h"
 #include "sound/WaveOutPlayer.h"
+
+namespace {
+
+constexpr uint16_t kTipsCaptionStringId = 2110;
+
+// The troubleshooter's pages, in order: welcome, keys, speed, sound, support.
+constexpr TipsPage kTroubleshooterPages[] = {
+    {1960, 61811, kTipsCaptionStringId}, {1951, 2100, kTipsCaptionStringId}, {1952, 2101, kTipsCaptionStringId},
+    {1953, 2103, kTipsCaptionStringId},  {1954, 2104, kTipsCaptionStringId},
+};
+
+} // namespace
 
 App::App() {
     loadResString(windowClassName_, kClassNameStringId);
@@ -55,6 +69,31 @@ void App::onStartup(uint32_t launchCount) {
     show(SW_SHOW);
     if (launchCount == 1)
         PostMessageW(handle(), WM_COMMAND, kCommandTroubleshooter, 0);
+}
+
+LRESULT App::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+    case kCommandOptions:
+        showOptions();
+        return 1;
+    case kCommandTroubleshooter:
+        showTroubleshooter();
+        return 1;
+    default:
+        return FrameWindow::onCommand(window, message, wParam, lParam);
+    }
+}
+
+void App::showOptions() {
+    OptionsDialog dialog;
+    dialog.run(programInstance(), handle(), settings(), false);
+}
+
+void App::showTroubleshooter() {
+    TipsDialog dialog;
+    for (const TipsPage& page : kTroubleshooterPages)
+        dialog.addPage(page.bitmapId, page.textId, page.captionId);
+    dialog.run(programInstance(), handle(), 0, true);
 }
 
 void App::preRegisterClass(WNDCLASS& wndClass) {

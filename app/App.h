@@ -15,6 +15,7 @@ class App : public ScreenFrame {
 public:
     static constexpr UINT kClassNameStringId = 61819;
     static constexpr UINT kTitleStringId = 61820;
+    static constexpr uint16_t kCommandOptions = 61834;
     // The game's sounds, loaded in this order.
     static constexpr DWORD kSoundIds[] = {5001, 5002, 5003, 5004, 5005, 5006};
 
@@ -31,6 +32,8 @@ public:
     int run() override;
     // Opens the troubleshooter on the very first start.
     void onStartup(uint32_t launchCount) override;
+    // The game's own commands, by the whole wParam; every other one goes to the frame.
+    LRESULT onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void preRegisterClass(WNDCLASS& wndClass) override;
     bool preCreateWindow(CREATESTRUCT& createStruct) override;
 
@@ -43,6 +46,9 @@ public:
     LPCWSTR windowTitle() const { return windowTitle_; }
 
 private:
+    void showOptions();
+    void showTroubleshooter();
+
     WCHAR windowClassName_[kResStringSize] = {};
     WCHAR windowTitle_[kResStringSize] = {};
     GameProgress progress_;
