@@ -80,7 +80,7 @@ LRESULT App::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         showTroubleshooter();
         return 1;
     default:
-        return FrameWindow::onCommand(window, message, wParam, lParam);
+        return ScreenFrame::onCommand(window, message, wParam, lParam);
     }
 }
 

@@ -13,7 +13,6 @@
 namespace {
 
 using frametest::AppTest;
-using frametest::Log;
 using frametest::TestApp;
 
 // The test application, with the troubleshooter and the Options opened for real.
