@@ -1,10 +1,10 @@
 #include "app/App.h"
 
-#include <algorithm>
-
 #include "data/Instance.h"
 #include "data/RecordsTable.h"
 #include "data/Settings.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/TipsDialog.h"
 #include "frame/ScreenLayout.h"
 #include "frame/ScreenModel.h"
 #include "game/GameModel.h"
@@ -16,6 +16,20 @@
 #include "sound/SimpleSoundPlayer.h"
 #include "sound/WaveOutPlayer.h"
 #include "toolkit/WaitCursor.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint16_t kTipsCaptionStringId = 2110;
+
+// The troubleshooter's pages, in order: welcome, keys, speed, sound, support.
+constexpr TipsPage kTroubleshooterPages[] = {
+    {1960, 61811, kTipsCaptionStringId}, {1951, 2100, kTipsCaptionStringId}, {1952, 2101, kTipsCaptionStringId},
+    {1953, 2103, kTipsCaptionStringId},  {1954, 2104, kTipsCaptionStringId},
+};
+
+} // namespace
 
 App::App() {
     loadResString(windowClassName_, kClassNameStringId);
@@ -65,6 +79,36 @@ void App::onStartup(uint32_t launchCount) {
     show(SW_SHOW);
     if (launchCount == 1)
         PostMessageW(handle(), WM_COMMAND, kCommandTroubleshooter, 0);
+}
+
+LRESULT App::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+    case AppScreen::kCommandNewGame:
+        newGameRequested_ = 1;
+        if (screen_)
+            return screen_->onCommand(window, message, wParam, lParam);
+        return 1;
+    case kCommandOptions:
+        showOptions();
+        return 1;
+    case kCommandTroubleshooter:
+        showTroubleshooter();
+        return 1;
+    default:
+        return ScreenFrame::onCommand(window, message, wParam, lParam);
+    }
+}
+
+void App::showOptions() {
+    OptionsDialog dialog;
+    dialog.run(programInstance(), handle(), settings(), false);
+}
+
+void App::showTroubleshooter() {
+    TipsDialog dialog;
+    for (const TipsPage& page : kTroubleshooterPages)
+        dialog.addPage(page.bitmapId, page.textId, page.captionId);
+    dialog.run(programInstance(), handle(), 0, true);
 }
 
 void App::preRegisterClass(WNDCLASS& wndClass) {
@@ -180,16 +224,4 @@ void App::onScreenClosed(ScreenKind closedKind, uint32_t result, uint16_t, uint3
                                  std::min<int32_t>(progress_.level, kLastLevel));
     screen_->redraw(0xFFFF, 0);
     progress_.reset();
-}
-
-LRESULT App::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (wParam) {
-    case AppScreen::kCommandNewGame:
-        newGameRequested_ = 1;
-        if (screen_)
-            return screen_->onCommand(window, message, wParam, lParam);
-        return 1;
-    default:
-        return FrameWindow::onCommand(window, message, wParam, lParam);
-    }
 }

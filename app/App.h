@@ -15,6 +15,7 @@ class App : public ScreenFrame {
 public:
     static constexpr UINT kClassNameStringId = 61819;
     static constexpr UINT kTitleStringId = 61820;
+    static constexpr uint16_t kCommandOptions = 61834;
     // The game's sounds, loaded in this order.
     static constexpr DWORD kSoundIds[] = {5001, 5002, 5003, 5004, 5005, 5006};
 
@@ -31,14 +32,15 @@ public:
     int run() override;
     // Opens the troubleshooter on the very first start.
     void onStartup(uint32_t launchCount) override;
+    // The game's own commands, by the whole wParam: a new game is marked before the screens see it;
+    // every other id goes to the frame.
+    LRESULT onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void preRegisterClass(WNDCLASS& wndClass) override;
     // The factory of the five screens and their models; builds nothing while a pair is current.
     void createScreen(ScreenKind kind) override;
     // What follows an ended game screen: the next level, or the end of the game with the champions.
     void onScreenClosed(ScreenKind closedKind, uint32_t result, uint16_t firstValue,
                         uint32_t secondValue) override;
-    // A new game is marked before the screens see the command; other ids go to the frame.
-    LRESULT onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool preCreateWindow(CREATESTRUCT& createStruct) override;
 
     GameProgress& progress() { return progress_; }
@@ -55,6 +57,8 @@ public:
 private:
     void buildMenuScreen(ScreenKind kind);
     void buildGameScreen();
+    void showOptions();
+    void showTroubleshooter();
 
     WCHAR windowClassName_[kResStringSize] = {};
     WCHAR windowTitle_[kResStringSize] = {};

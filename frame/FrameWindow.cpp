@@ -21,8 +21,6 @@ namespace {
 
 constexpr UINT kExitQuestionStringId = 61814;
 constexpr UINT kExitCaptionStringId = 61815;
-constexpr UINT kWelcomeStringId = 61811;
-constexpr UINT kDescriptionStringId = 61813;
 constexpr int kInfoDialogId = 62102; // not among the resources: the dialog never shows
 constexpr uint32_t kTroubleshooterStarts = 3;
 // Right of the command-bar host: the frame's border.
@@ -139,8 +137,6 @@ LRESULT FrameWindow::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM 
             dialog.runModal(instance_, kInfoDialogId, window);
             return 0;
         }
-        case kCommandTroubleshooter:
-            return showTroubleshooterNote(window);
         default:
             break;
         }
@@ -148,16 +144,6 @@ LRESULT FrameWindow::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (!screen_)
         return DefWindowProcW(window, message, wParam, lParam);
     return screen_->onCommand(window, message, wParam, lParam);
-}
-
-// The application answers the troubleshooter command itself; this note is the frame's fallback.
-LRESULT FrameWindow::showTroubleshooterNote(HWND window) {
-    WCHAR text[kResStringSize];
-    WCHAR caption[kResStringSize];
-    loadResString(text, kWelcomeStringId);
-    loadResString(caption, kDescriptionStringId);
-    MessageBoxW(window, text, caption, MB_ICONINFORMATION);
-    return 0;
 }
 
 LRESULT FrameWindow::onClose(HWND window, UINT, WPARAM, LPARAM) {
