@@ -41,14 +41,17 @@ LRESULT FrameWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     ProcDepth depth;
     if (message == WM_CREATE)
         onCreate();
-    if (routeToChildControl(window, message, wParam, lParam))
-        return 1;
-    // The frame's own messages work with or without a current screen, so that the program can always
-    // be closed and the quit always comes once the window is gone.
-    switch (message) {
-    case WM_DESTROY:
+    // The quit always follows the end of the window, even in a moment without a screen: otherwise a
+    // closed window would leave the program running with nothing to show.
+    if (message == WM_DESTROY) {
         PostQuitMessage(0);
         return 1;
+    }
+    if (!screen_)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (routeToChildControl(window, message, wParam, lParam))
+        return 1;
+    switch (message) {
     case WM_CLOSE:
         return onClose(window, message, wParam, lParam);
     case WM_HELP:
@@ -61,10 +64,8 @@ LRESULT FrameWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-// The messages that belong to the current screen; without one, the default handling.
+// The messages that belong to the current screen.
 LRESULT FrameWindow::onScreenMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!screen_)
-        return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
