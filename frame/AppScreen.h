@@ -9,6 +9,8 @@ public:
     static constexpr uint16_t kCommandNewGame = 1201;
     static constexpr uint16_t kCommandChampions = 1202;
     static constexpr uint16_t kCommandAbout = 1208;
+    // The game screen's own; every other screen greys it.
+    static constexpr uint16_t kCommandPause = 1206;
     static constexpr uint16_t kCommandSwitchToMenu = 1226;
 
     // The four common commands by their low word; anything else goes to BufferedView::onCommand.

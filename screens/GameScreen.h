@@ -19,7 +19,6 @@ Direction directionToward(POINT from, POINT to);
 
 class GameScreen : public AppScreen {
 public:
-    static constexpr uint16_t kCommandPause = 1206;
     static constexpr int kDigitCount = 10;
 
     GameScreen() = default;

@@ -3,7 +3,6 @@
 
 #include "platform/types.h"
 
-constexpr uint16_t kCommandPause = 1206;
 constexpr uint16_t kCommandOptions = 61834;
 // The "ok" of a screen's button, and the plain result a screen ends with.
 constexpr uint16_t kCommandOk = 1;

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr COLORREF kBlack = 0x000000;
-constexpr uint16_t kCommandPause = 1206;
 
 } // namespace
 

@@ -19,9 +19,9 @@ TEST_F(ScreensTest, EachScreenGreysWhatItCannotTakeAndLeavesOtherEntriesAlone) {
         std::vector<uint16_t> enabled;
     };
     const Case cases[] = {
-        {"main menu", 0, {kCommandPause, 1226}, {1201, 1202, 1208}},
-        {"champions", 1202, {1202, kCommandPause, 1226, 1201}, {1208}},
-        {"about", 1208, {1202, kCommandPause, 1226, 1201, 1208}, {}},
+        {"main menu", 0, {AppScreen::kCommandPause, 1226}, {1201, 1202, 1208}},
+        {"champions", 1202, {1202, AppScreen::kCommandPause, 1226, 1201}, {1208}},
+        {"about", 1208, {1202, AppScreen::kCommandPause, 1226, 1201, 1208}, {}},
     };
     openMainMenu();
     for (const Case& c : cases) {

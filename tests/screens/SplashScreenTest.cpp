@@ -20,7 +20,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kMarker = RGB(200, 0, 100);
 constexpr int kPictureWidth = 240;
 constexpr int kPictureHeight = 272;
-constexpr uint16_t kCommandPause = 1206;
 constexpr uint16_t kCommandOptions = 61834;
 constexpr uint16_t kCommandExit = 61833;
 
@@ -94,7 +93,7 @@ TEST_F(SplashScreenTest, StartNewGameAsksForTheMainMenuNeverAGame) {
 TEST_F(SplashScreenTest, AnOpenedMenuOffersOnlyStartNewGameOfTheGameCommands) {
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING | MF_GRAYED, AppScreen::kCommandNewGame, u"Start new game");
-    AppendMenuW(menu, MF_STRING, kCommandPause, u"Pause");
+    AppendMenuW(menu, MF_STRING, AppScreen::kCommandPause, u"Pause");
     AppendMenuW(menu, MF_STRING, AppScreen::kCommandSwitchToMenu, u"Switch to Menu");
     AppendMenuW(menu, MF_STRING, AppScreen::kCommandAbout, u"About...");
     AppendMenuW(menu, MF_STRING, AppScreen::kCommandChampions, u"Champions");
@@ -105,7 +104,7 @@ TEST_F(SplashScreenTest, AnOpenedMenuOffersOnlyStartNewGameOfTheGameCommands) {
     const struct {
         uint16_t id;
         bool greyed;
-    } expected[] = {{AppScreen::kCommandNewGame, false}, {kCommandPause, true},
+    } expected[] = {{AppScreen::kCommandNewGame, false}, {AppScreen::kCommandPause, true},
                     {AppScreen::kCommandSwitchToMenu, true}, {AppScreen::kCommandAbout, true},
                     {AppScreen::kCommandChampions, true}, {kCommandOptions, true}, {kCommandExit, false}};
     for (const auto& e : expected)
