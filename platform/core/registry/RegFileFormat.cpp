@@ -84,7 +84,7 @@ std::optional<std::string> parseValueName(std::string_view& line) {
     return std::nullopt;
 }
 
-bool parseValueLine(std::string_view line, const std::u16string& keyPath, RegistryData& data) {
+bool parseValueLine(std::string_view line, RegistryKey& key) {
     std::optional<std::string> name = parseValueName(line);
     if (!name)
         return false;
@@ -114,7 +114,7 @@ bool parseValueLine(std::string_view line, const std::u16string& keyPath, Regist
         return false;
     value.name = std::move(*wideName);
     value.data = std::move(*bytes);
-    data.setValue(keyPath, std::move(value));
+    RegistryData::setValueIn(key, std::move(value));
     return true;
 }
 
@@ -189,7 +189,7 @@ std::vector<RegFileProblem> parseRegFile(std::string_view text, RegistryData& da
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
     std::vector<RegFileProblem> problems;
-    std::u16string keyPath;
+    RegistryKey* key = nullptr;
     bool keyDropped = false; // the values under a dropped key line go with it
     size_t lineNumber = 0;
     std::string line;
@@ -229,7 +229,7 @@ std::vector<RegFileProblem> parseRegFile(std::string_view text, RegistryData& da
         if (line.empty() || line.starts_with(';'))
             continue;
         if (line.starts_with('[')) {
-            keyPath.clear();
+            key = nullptr;
             keyDropped = true;
             std::optional<std::u16string> path;
             if (line.ends_with(']'))
@@ -241,17 +241,16 @@ std::vector<RegFileProblem> parseRegFile(std::string_view text, RegistryData& da
                 problems.push_back({firstLine, "names a key more than " + std::to_string(kMaxKeyDepth) +
                                                    " levels deep"});
             } else {
-                keyPath = std::move(normal);
+                key = &data.storedKey(normal);
                 keyDropped = false;
-                data.ensureKey(keyPath);
             }
             continue;
         }
         if (keyDropped)
             continue;
-        if (keyPath.empty())
+        if (!key)
             problems.push_back({firstLine, "holds a value outside any key"});
-        else if (!parseValueLine(line, keyPath, data))
+        else if (!parseValueLine(line, *key))
             problems.push_back({firstLine, "is not a value line"});
     }
     return problems;

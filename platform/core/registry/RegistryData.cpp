@@ -73,24 +73,33 @@ std::u16string RegistryData::spelledLikeNeighbours(std::u16string_view path,
 }
 
 RegistryKey& RegistryData::storedKey(std::u16string_view path) {
+    return *storedKey(path, nullptr);
+}
+
+RegistryKey* RegistryData::storedKey(std::u16string_view path, bool* created) {
     std::u16string folded = fold(path);
-    auto it = keys_.find(folded);
-    if (it != keys_.end())
-        return it->second;
+    auto it = keys_.lower_bound(folded);
+    if (created)
+        *created = it == keys_.end() || it->first != folded;
+    if (it != keys_.end() && it->first == folded)
+        return &it->second;
     std::u16string spelled = spelledLikeNeighbours(path, folded);
-    RegistryKey& key = keys_[folded];
-    key.path = std::move(spelled);
-    return key;
+    it = keys_.emplace_hint(it, std::move(folded), RegistryKey{});
+    it->second.path = std::move(spelled);
+    return &it->second;
 }
 
 bool RegistryData::ensureKey(std::u16string_view path) {
-    bool isNew = !keys_.contains(fold(path));
-    storedKey(path);
-    return isNew;
+    bool created = false;
+    storedKey(path, &created);
+    return created;
 }
 
 void RegistryData::setValue(std::u16string_view path, RegistryValue value) {
-    RegistryKey& key = storedKey(path);
+    setValueIn(storedKey(path), std::move(value));
+}
+
+void RegistryData::setValueIn(RegistryKey& key, RegistryValue value) {
     auto [it, inserted] = key.values.try_emplace(fold(value.name));
     if (!inserted)
         value.name = it->second.name;

@@ -43,6 +43,9 @@ class RegistryData {
     // Creates the key (its parents exist with it); true when the key itself was new.
     bool ensureKey(std::u16string_view path);
     void setValue(std::u16string_view path, RegistryValue value);
+    // The stored key (made when missing); it stays where it is while other keys come and go.
+    RegistryKey& storedKey(std::u16string_view path);
+    static void setValueIn(RegistryKey& key, RegistryValue value);
     void deleteValue(std::u16string_view path, std::u16string_view name);
     void apply(const RegistryChange& change);
 
@@ -52,7 +55,7 @@ class RegistryData {
     static std::u16string fold(std::u16string_view text);
 
   private:
-    RegistryKey& storedKey(std::u16string_view path);
+    RegistryKey* storedKey(std::u16string_view path, bool* created);
     // The path with its longest part already known spelled as it was first spelled.
     std::u16string spelledLikeNeighbours(std::u16string_view path, const std::u16string& folded) const;
 
