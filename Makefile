@@ -37,13 +37,20 @@ bench: deps
 	$(BENCH_DIR)/bench/nomlet2_bench
 	$(BENCH_DIR)/bench/nomlet2_gamescreen_bench
 
-# Fuzzes the WAVE chunk walks for FUZZ_SECONDS; new finds go to $(FUZZ_DIR)/found, the kept corpus is read only.
+# Fuzzes the WAVE chunk walks and then the settings file's reader, FUZZ_SECONDS each; new finds go to
+# $(FUZZ_DIR)/found and $(FUZZ_DIR)/found-regfile, the kept corpora are read only.
 fuzz: deps
-	@mkdir -p $(FUZZ_DIR)/found
+	@mkdir -p $(FUZZ_DIR)/found $(FUZZ_DIR)/found-regfile
 	clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. -Iplatform/include -Iplatform/core \
 		tests/fuzz/WaveChunksFuzz.cpp sound/WaveChunks.cpp platform/core/audio/RiffWave.cpp \
 		-o $(FUZZ_DIR)/wave_chunks_fuzz
+	clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Iplatform/include -Iplatform/core \
+		tests/fuzz/RegFileFuzz.cpp platform/core/registry/RegFileFormat.cpp \
+		platform/core/registry/RegistryData.cpp platform/core/text/Utf8.cpp \
+		-o $(FUZZ_DIR)/reg_file_fuzz
 	$(FUZZ_DIR)/wave_chunks_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/found tests/fuzz/corpus
+	$(FUZZ_DIR)/reg_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+		$(FUZZ_DIR)/found-regfile tests/fuzz/regfile-corpus
 
 # Writes the stored pictures of the game screen anew (tests/golden), after a deliberate change of the
 # artwork or the layout; look at them before committing.

@@ -49,6 +49,7 @@ const Choice* choiceFor(const std::string& option) {
 bool parseStartupOptions(const std::vector<std::string>& arguments, VariableReader getVariable,
                          StartupOptions* options, std::string* error, std::vector<std::string>* warnings) {
     StartupOptions parsed;
+    bool driverOnCommandLine = false;
     for (const Choice& choice : kChoices) {
         const char* value = getVariable ? getVariable(choice.variable) : nullptr;
         if (!value || !value[0])
@@ -66,6 +67,7 @@ bool parseStartupOptions(const std::vector<std::string>& arguments, VariableRead
         }
         if (argument == "--headless") {
             parsed.driver = "headless";
+            driverOnCommandLine = true;
             continue;
         }
         const Choice* choice = choiceFor(argument);
@@ -88,6 +90,15 @@ bool parseStartupOptions(const std::vector<std::string>& arguments, VariableRead
             return false;
         }
         choice->store(parsed, value);
+        driverOnCommandLine = driverOnCommandLine || argument == "--driver";
+    }
+    // A script is fed through the headless driver only; an explicit other driver is a mistake.
+    if (!parsed.script.empty()) {
+        if (driverOnCommandLine && parsed.driver != "headless") {
+            *error = "--script runs under the headless driver, not --driver " + parsed.driver;
+            return false;
+        }
+        parsed.driver = "headless";
     }
     *options = parsed;
     return true;

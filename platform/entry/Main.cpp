@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     platform::catchTerminationSignals();
     if (!platform::startDriver(options, &error)) {
         std::fprintf(stderr, "nomlet2: %s\n", error.c_str());
-        return kNoDriverExitCode;
+        // Under a script the only way to fail here is a script that cannot be used: a usage error.
+        return options.script.empty() ? kNoDriverExitCode : kUsageExitCode;
     }
     // Every option is the platform's own, so the game's command line is empty.
     static WCHAR commandLine[] = u"";

@@ -16,6 +16,7 @@ TEST_F(AppTest, TheProgramShowsItsMenuBarAndExitAsksBeforeItEndsAndSaves) {
     settings.confirmations = 1;
     settings.launchCount = 1;
     ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
+    restart(); // as the end of an earlier run: the values reach the file
 
     const std::string home = std::getenv("NOMLET2_HOME");
     const std::string script = home + "/exit.script";

@@ -87,6 +87,7 @@ TEST_F(AppTest, ExitWritesTheModelSettingsRecordsAndThenTheChampionsTable) {
     }
     EXPECT_STREQ(present(kFirstCell), "yes");
 
+    restart(); // the end of the program saves what is pending
     std::ifstream file(std::string(std::getenv("NOMLET2_HOME")) + "/registry.reg");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     for (const char* name : {"\"Data\"", "\"records\"", "\"recTable0000\"", "\"recTable0902\""})

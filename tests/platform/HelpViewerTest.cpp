@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -135,14 +136,32 @@ TEST_F(HelpViewerLaunchTest, TheViewerGetsTheUrlAsOneArgumentWithoutAShell) {
     EXPECT_EQ(waitForOutput(), "file://" + platform::programDirectory() + "/nomlet2.htm#options\n");
 }
 
-TEST_F(HelpViewerLaunchTest, AViewerThatCannotBeFoundFails) {
+TEST_F(HelpViewerLaunchTest, AViewerThatCannotBeStartedFailsWithOneLineSayingWhy) {
+    struct Case {
+        const char* viewer; // null: the default
+        std::string why;
+    };
+    const std::string notRunnable = scratch_.path() + "/plain";
+    std::ofstream(notRunnable) << "not a program\n";
+    chmod(notRunnable.c_str(), 0600);
+    const Case cases[] = {
+        {nullptr, "xdg-open was not found on PATH"},
+        {"relative/viewer", "NOMLET2_HELP_VIEWER must be an absolute path, not \"relative/viewer\""},
+        {notRunnable.c_str(), "cannot run " + notRunnable},
+    };
     setenv("PATH", scratch_.path().c_str(), 1); // holds no xdg-open
-    WCHAR line[261] = u"nomlet2.htm";
-    EXPECT_FALSE(
-        CreateProcessW(u"PegHelp.exe", line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
-    setenv("NOMLET2_HELP_VIEWER", "relative/viewer", 1); // only absolute paths are taken
-    EXPECT_FALSE(
-        CreateProcessW(u"PegHelp.exe", line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.viewer)
+            setenv("NOMLET2_HELP_VIEWER", c.viewer, 1);
+        WCHAR line[261] = u"nomlet2.htm";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(
+            CreateProcessW(u"PegHelp.exe", line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
+        std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+        EXPECT_NE(messages.find("cannot open the help: " + c.why), std::string::npos) << messages;
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "platform/process.h"
 #include "platform/threads.h"
 
+#include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -124,12 +127,73 @@ TEST_F(NamedMutexTest, AnUnnamedMutexIsNeverTaken) {
     CloseHandle(b);
 }
 
-TEST_F(NamedMutexTest, ARuntimeDirectoryOthersCanEnterIsRefused) {
-    ASSERT_EQ(mkdir((base_ + "/nomlet2").c_str(), 0777), 0);
-    ASSERT_EQ(chmod((base_ + "/nomlet2").c_str(), 0777), 0);
-    EXPECT_EQ(CreateMutexW(nullptr, FALSE, u"game"), nullptr);
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(platform::runtimeDirectory(), "");
+// What the shared folder could be instead of a private folder of ours.
+TEST_F(NamedMutexTest, ARuntimeDirectoryThatIsNotOursAndPrivateIsRefusedOnceForAPrivateOneOfOurOwn) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& shared, const std::string& scratch)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"open to others",
+         [](const std::string& shared, const std::string&) {
+             mkdir(shared.c_str(), 0755);
+             chmod(shared.c_str(), 0755);
+         },
+         "may be entered by others (mode 0755)"},
+        {"a link",
+         [](const std::string& shared, const std::string& scratch) {
+             mkdir((scratch + "/elsewhere").c_str(), 0700);
+             symlink((scratch + "/elsewhere").c_str(), shared.c_str());
+         },
+         "is a symbolic link"},
+        {"a file",
+         [](const std::string& shared, const std::string&) {
+             close(open(shared.c_str(), O_CREAT | O_WRONLY, 0600));
+         },
+         "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDirectory scratch;
+        testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", scratch.path().c_str());
+        const std::string shared = scratch.path() + "/nomlet2";
+        c.make(shared, scratch.path());
+        testing::internal::CaptureStderr();
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, u"game");
+        std::string own = platform::runtimeDirectory();
+        std::string messages = testing::internal::GetCapturedStderr();
+        ASSERT_NE(mutex, nullptr);
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+        EXPECT_NE(messages.find(c.why), std::string::npos) << messages;
+        EXPECT_NE(own, shared);
+        struct stat info {};
+        ASSERT_EQ(lstat(own.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(access((own + "/" + platform::lockFileName(u"game")).c_str(), F_OK), 0);
+        CloseHandle(mutex);
+    }
+}
+
+TEST_F(NamedMutexTest, ALockThatIsALinkOrAFolderIsNeverOpenedAndAPrivateFolderIsUsed) {
+    const std::string shared = platform::runtimeDirectory();
+    ASSERT_EQ(shared, base_ + "/nomlet2");
+    const std::string outside = base_ + "/outside";
+    close(open(outside.c_str(), O_CREAT | O_WRONLY, 0600));
+    ASSERT_EQ(symlink(outside.c_str(), (shared + "/" + platform::lockFileName(u"linked")).c_str()), 0);
+    ASSERT_EQ(mkdir((shared + "/" + platform::lockFileName(u"folder")).c_str(), 0700), 0);
+    testing::internal::CaptureStderr();
+    HANDLE linked = CreateMutexW(nullptr, FALSE, u"linked");
+    HANDLE folder = CreateMutexW(nullptr, FALSE, u"folder");
+    std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(linked, nullptr);
+    EXPECT_NE(folder, nullptr);
+    EXPECT_NE(messages.find("is a symbolic link"), std::string::npos) << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_NE(platform::runtimeDirectory(), shared);
+    CloseHandle(linked);
+    CloseHandle(folder);
 }
 
 TEST_F(NamedMutexTest, TheRuntimeDirectoryIsPrivate) {

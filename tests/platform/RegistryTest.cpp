@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -85,6 +89,7 @@ class Registry : public testing::Test {
         EXPECT_EQ(RegSetValueExW(key, name, 0, type, bytes.data(), static_cast<DWORD>(bytes.size())),
                   ERROR_SUCCESS);
         EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+        platform::saveRegistryChanges();
     }
 
     // The value's bytes as the game reads them: size query first, then a buffer of that size.
@@ -139,7 +144,7 @@ TEST_F(Registry, ValuesOfAnySizeReadBackExactlyAsStored) {
         EXPECT_LE(line.size(), 80u) << line;
 }
 
-TEST_F(Registry, AChangeIsSeenAtOnceAndReachesTheFileWhenTheKeyCloses) {
+TEST_F(Registry, AChangeIsSeenAtOnceAndReachesTheFileAtTheNextSaveNotWhenTheKeyCloses) {
     HKEY key = open();
     std::vector<BYTE> bytes = pattern(16);
     ASSERT_EQ(RegSetValueExW(key, u"veskhidden", 0, REG_BINARY, bytes.data(), 16), ERROR_SUCCESS);
@@ -147,8 +152,9 @@ TEST_F(Registry, AChangeIsSeenAtOnceAndReachesTheFileWhenTheKeyCloses) {
     DWORD size = 16;
     EXPECT_EQ(RegQueryValueExW(key, u"veskhidden", nullptr, nullptr, seen.data(), &size), ERROR_SUCCESS);
     EXPECT_EQ(seen, bytes);
-    EXPECT_EQ(readText(file()).find("veskhidden"), std::string::npos);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(readText(file()).find("veskhidden"), std::string::npos);
+    platform::saveRegistryChanges();
     EXPECT_NE(readText(file()).find("\"veskhidden\"=hex:"), std::string::npos);
 }
 
@@ -343,46 +349,122 @@ TEST_F(Registry, AHandWrittenFileIsRead) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(Registry, ADamagedFileGivesAnEmptyStoreAndOneLineOnStderrNamingIt) {
-    const std::string damaged[] = {
-        "this is not a settings file\n",
-        "\"Data\"=hex:01\n",                                 // a value before any key
-        "[HKEY_CURRENT_USER\\X]\n\"Data\"=hex:0\n",          // a torn byte
-        "[HKEY_CURRENT_USER\\X]\n\"Data\"=hex:01,\\\n",      // a continuation with nothing after
-        "[HKEY_CURRENT_USER\\X]\n\"Da\xff\"=hex:01\n",       // not UTF-8
-        "[HKEY_CURRENT_USER\\X]\n\"Data=hex:01\n",           // an open quote
-        "[HKEY_CURRENT_USER\\X]\n\"Data\"=dword:00000001\n", // a form we do not write
-        std::string("[HKEY_CURRENT_USER\\X]\n\0\0\0\0", 27), // zeros after a crash of another writer
+// Every case has a good value before and after the damage, and one message naming the damaged line.
+TEST_F(Registry, ADamagedLineIsLeftOutWithOneMessageAndEveryGoodValueStays) {
+    const std::string head = "[HKEY_CURRENT_USER\\X]\n\"before\"=hex:01\n";
+    const std::string tail = "\"after\"=hex:02\n";
+    struct Case {
+        std::string damage;
+        int line;
     };
-    for (const std::string& text : damaged) {
-        writeText(file(), text);
+    const Case cases[] = {
+        {"this is not a settings file\n", 3},
+        {"\"Data\"=hex:0\n", 3},                           // a torn byte
+        {"\"Da\xff\"=hex:01\n", 3},                        // not UTF-8
+        {"\"Data=hex:01\n", 3},                            // an open quote
+        {"\"Data\"=dword:00000001\n", 3},                  // a form we do not write
+        {std::string("\0\0\0\0\n", 5), 3},                 // zeros after a crash of another writer
+        {"\"Data\"=hex:01,\\\n  02,\\\n  0\n", 3},         // a wrapped value, torn on its last line
+        {"[\n", 3},                                        // a key line without its end
+        {"\"x\"=hex:" + std::string(300000, '0') + "\n", 3}, // longer than any line we write
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage.substr(0, 40));
+        // A key line left out takes its values along, so "after" sits under a key line of its own.
+        bool keyDamage = c.damage.starts_with("[");
+        writeText(file(), head + c.damage + (keyDamage ? "[HKEY_CURRENT_USER\\X]\n" : "") + tail);
         platform::registryReload();
         testing::internal::CaptureStderr();
-        HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"X", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND) << text;
+        EXPECT_EQ(read(u"before", u"X"), (std::vector<BYTE>{1}));
+        EXPECT_EQ(read(u"after", u"X"), (std::vector<BYTE>{2}));
         std::string error = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
-        EXPECT_NE(error.find(file().string()), std::string::npos) << error;
-        EXPECT_EQ(readText(file()), text);
+        EXPECT_NE(error.find(file().string() + " line " + std::to_string(c.line) + " "), std::string::npos)
+            << error;
     }
 }
 
-TEST_F(Registry, TheDamagedFileIsKeptAsBadAtTheNextWrite) {
-    const std::string garbage = "[HKEY_CURRENT_USER\\SOFTWARE]\ngarbage\n";
-    writeText(file(), garbage);
+TEST_F(Registry, AValueEndingWithTheFileAndAValueBeforeAnyKeyAreLeftOutAlone) {
+    writeText(file(), "\"early\"=hex:09\n[HKEY_CURRENT_USER\\X]\n\"good\"=hex:01\n\"torn\"=hex:01,\\\n");
     testing::internal::CaptureStderr();
-    HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"SOFTWARE", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
-    EXPECT_EQ(readText(file()), garbage);
-    // Creating the key, as every read of the game does, is the first write.
-    EXPECT_EQ(read(u"Data"), std::nullopt);
-    write(u"Data", pattern(24));
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read(u"good", u"X"), (std::vector<BYTE>{1}));
+    EXPECT_EQ(read(u"torn", u"X"), std::nullopt);
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find(" line 1 "), std::string::npos) << error;
+    EXPECT_NE(error.find(" line 4 "), std::string::npos) << error;
+}
 
-    EXPECT_EQ(readText(home_ / "registry.reg.bad"), garbage);
+TEST_F(Registry, AByteOrderMarkAndCrlfLineEndsAreAccepted) {
+    writeText(file(), "\xEF\xBB\xBF[HKEY_CURRENT_USER\\X]\r\n\"v\"=hex:01,\\\r\n  02\r\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read(u"v", u"X"), (std::vector<BYTE>{1, 2}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(Registry, AFileWithManyDamagedLinesGivesABoundedNumberOfMessages) {
+    std::string text = "[HKEY_CURRENT_USER\\X]\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "junk\n";
+    writeText(file(), text + "\"v\"=hex:07\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read(u"v", u"X"), (std::vector<BYTE>{7}));
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_LE(std::count(error.begin(), error.end(), '\n'), 11) << error;
+    EXPECT_NE(error.find("4990 more"), std::string::npos) << error;
+}
+
+TEST_F(Registry, AKeyLineTooDeepIsLeftOutQuicklyWithItsValues) {
+    std::string deep = "[HKEY_CURRENT_USER";
+    for (int i = 0; i < 100000; ++i)
+        deep += "\\a";
+    writeText(file(), deep + "]\n\"lost\"=hex:01\n[HKEY_CURRENT_USER\\X]\n\"kept\"=hex:02\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read(u"kept", u"X"), (std::vector<BYTE>{2}));
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("line 1 names a key more than 512 levels deep"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
+
+TEST_F(Registry, KeysAndValuesBeyondTheFileLimitsAreRefusedSoTheyAreNeverLostOnReading) {
+    std::u16string deep = u"SOFTWARE";
+    for (int i = 0; i < 600; ++i)
+        deep += u"\\k";
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, deep.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_INVALID_PARAMETER);
+    key = open();
+    std::vector<BYTE> huge(64 * 1024 + 1);
+    EXPECT_EQ(RegSetValueExW(key, u"huge", 0, REG_BINARY, huge.data(), static_cast<DWORD>(huge.size())),
+              ERROR_INVALID_PARAMETER);
+    std::u16string longName(16384, u'n');
+    EXPECT_EQ(RegSetValueExW(key, longName.c_str(), 0, REG_BINARY, huge.data(), 1), ERROR_INVALID_PARAMETER);
+    // The largest of both still reads back.
+    longName.pop_back();
+    huge.pop_back();
+    EXPECT_EQ(RegSetValueExW(key, longName.c_str(), 0, REG_BINARY, huge.data(), static_cast<DWORD>(huge.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
     platform::registryReload();
-    EXPECT_EQ(read(u"Data"), pattern(24));
+    EXPECT_EQ(read(longName.c_str()), huge);
+}
+
+TEST_F(Registry, TheDamagedFileIsKeptAtTheNextWriteNeverOverAnEarlierKeptCopy) {
+    const std::string first = "[HKEY_CURRENT_USER\\SOFTWARE]\ngarbage\n";
+    const std::string second = "[HKEY_CURRENT_USER\\SOFTWARE]\nmore garbage\n";
+    writeText(file(), first);
+    testing::internal::CaptureStderr();
+    write(u"Data", pattern(24));
+    EXPECT_EQ(readText(home_ / "registry.reg.bad"), first);
+
+    writeText(file(), second);
+    platform::registryReload();
+    write(u"Data", pattern(24, 3));
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readText(home_ / "registry.reg.bad"), first);
+    EXPECT_EQ(readText(home_ / "registry.reg.bad.1"), second);
+    EXPECT_NE(error.find("kept as " + (home_ / "registry.reg.bad.1").string()), std::string::npos) << error;
+    platform::registryReload();
+    EXPECT_EQ(read(u"Data"), pattern(24, 3));
 }
 
 TEST_F(Registry, AFolderInPlaceOfTheFileIsReportedAndMovedAsideAtTheNextWrite) {
@@ -396,21 +478,93 @@ TEST_F(Registry, AFolderInPlaceOfTheFileIsReportedAndMovedAsideAtTheNextWrite) {
     EXPECT_EQ(read(u"Data"), pattern(24));
 }
 
-TEST_F(Registry, AWriteInterruptedBeforeTheRenameLosesNothing) {
+TEST_F(Registry, AWriteInterruptedBeforeTheRenameLosesNothingAndItsLeftoverIsCleared) {
     write(u"Data", pattern(24));
     const std::string saved = readText(file());
-    // A crash after writing part of the temporary file and before the rename.
-    writeText(home_ / "registry.reg.tmp", saved.substr(0, saved.size() / 2));
+    // Crashes after writing part of the temporary file and before the rename.
+    for (const char* leftover : {"registry.reg.tmp", "registry.reg.tmp.Ab12Cd"})
+        writeText(home_ / leftover, saved.substr(0, saved.size() / 2));
     platform::registryReload();
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(read(u"Data"), pattern(24));
     write(u"records", pattern(380));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_FALSE(fs::exists(home_ / "registry.reg.tmp"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(home_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
     platform::registryReload();
     EXPECT_EQ(read(u"Data"), pattern(24));
     EXPECT_EQ(read(u"records"), pattern(380));
+}
+
+TEST_F(Registry, ALinkAtATemporaryNameIsNeverFollowed) {
+    const fs::path outside = root_ / "outside.txt";
+    writeText(outside, "keep me");
+    fs::create_symlink(outside, home_ / "registry.reg.tmp");
+    write(u"Data", pattern(24));
+    EXPECT_EQ(readText(outside), "keep me");
+    EXPECT_NE(readText(file()).find("\"Data\""), std::string::npos);
+}
+
+TEST_F(Registry, ALinkedSettingsFileIsWrittenThroughAndStaysALink) {
+    const fs::path elsewhere = root_ / "dotfiles";
+    fs::create_directory(elsewhere);
+    writeText(elsewhere / "nomlet2.reg", "[HKEY_CURRENT_USER\\SOFTWARE\\BrakkelGames\\Nomlet2]\n\"old\"=hex:05\n");
+    fs::create_symlink(elsewhere / "nomlet2.reg", file());
+    write(u"Data", pattern(24));
+    EXPECT_TRUE(fs::is_symlink(file()));
+    std::string text = readText(elsewhere / "nomlet2.reg");
+    EXPECT_NE(text.find("\"old\"=hex:05"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Data\""), std::string::npos) << text;
+    platform::registryReload();
+    EXPECT_EQ(read(u"old"), (std::vector<BYTE>{5}));
+}
+
+TEST_F(Registry, AFifoInPlaceOfTheFileNeitherHangsTheStartNorIsWrittenInto) {
+    ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read(u"Data"), std::nullopt);
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("is not a settings file"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    testing::internal::CaptureStderr();
+    write(u"Data", pattern(24));
+    testing::internal::GetCapturedStderr();
+    struct stat info;
+    ASSERT_EQ(lstat((home_ / "registry.reg.bad").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    platform::registryReload();
+    EXPECT_EQ(read(u"Data"), pattern(24));
+}
+
+TEST_F(Registry, ALockHeldByAnotherCopyDelaysTheSaveABoundedTimeThenItIsRetried) {
+    write(u"Data", pattern(24));
+    auto& calls = platform::registryFileCalls();
+    const auto oldWait = calls.lockWait;
+    calls.lockWait = std::chrono::milliseconds(200);
+    int holder = ::open((home_ / "registry.reg.lock").c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+    HKEY key = open();
+    BYTE two = 2;
+    RegSetValueExW(key, u"later", 0, REG_BINARY, &two, 1);
+    RegCloseKey(key);
+    testing::internal::CaptureStderr();
+    auto start = std::chrono::steady_clock::now();
+    platform::saveRegistryChanges();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("locked"), std::string::npos) << error;
+    EXPECT_EQ(readText(file()).find("later"), std::string::npos);
+
+    ::close(holder);
+    calls.lockWait = oldWait;
+    platform::saveRegistryChanges();
+    EXPECT_NE(readText(file()).find("\"later\""), std::string::npos);
 }
 
 // Runs body in a child process and answers its exit status (0 when body answered true).
@@ -418,7 +572,9 @@ template <typename F> pid_t runChild(F body) {
     pid_t pid = fork();
     if (pid == 0) {
         platform::registryReload();
-        _exit(body() ? 0 : 1);
+        bool ok = body();
+        platform::saveRegistryChanges();
+        _exit(ok ? 0 : 1);
     }
     return pid;
 }
@@ -460,6 +616,7 @@ TEST_F(Registry, TwoProcessesWritingAtOnceBothKeepTheirValues) {
                                     nullptr) != 0 ||
                     RegSetValueExW(key, name.c_str(), 0, REG_BINARY, &value, 1) != 0 || RegCloseKey(key) != 0)
                     return false;
+                platform::saveRegistryChanges();
             }
             return true;
         };

@@ -99,4 +99,14 @@ TEST_F(StartupOptionsTest, ApplyingSetsTheDeviceProfileAndTheShellModule) {
     EXPECT_FALSE(platform::isBuiltinModuleAbsent(u"aygshell.dll"));
 }
 
+TEST_F(StartupOptionsTest, AScriptBringsTheHeadlessDriverAndRefusesAnExplicitOther) {
+    environment["NOMLET2_DRIVER"] = "sdl";
+    ASSERT_TRUE(parse({"--script", "run.txt"}));
+    EXPECT_EQ(options.driver, "headless");
+    EXPECT_FALSE(parse({"--driver", "sdl", "--script", "run.txt"}));
+    EXPECT_NE(error.find("--script"), std::string::npos) << error;
+    ASSERT_TRUE(parse({"--driver", "headless", "--script", "run.txt"}));
+    EXPECT_EQ(options.driver, "headless");
+}
+
 } // namespace

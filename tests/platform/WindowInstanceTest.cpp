@@ -3,6 +3,14 @@
 #include "WindowTestSupport.h"
 #include "window/InstanceChannel.h"
 #include "window/WindowManager.h"
+#include "support/TestEnvironment.h"
+
+#include <algorithm>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -61,6 +69,54 @@ TEST_F(WindowTest, FirstCopyIsRaisedWhenASecondCopyStarts) {
     EXPECT_EQ(session.driver().raiseCount(), 1);
     EXPECT_EQ(GetActiveWindow(), main);
     platform::instanceChannel().close();
+}
+
+// A peer that sends one byte at a time, slower than it should, is cut off after one deadline for the
+// whole request, not one per byte.
+TEST_F(WindowTest, AClientThatTricklesBytesIsCutOffAfterOneDeadline) {
+    testsupport::ScratchDirectory scratch;
+    const std::string path = scratch.path() + "/instance.sock";
+    ASSERT_TRUE(platform::instanceChannel().open(path));
+    ASSERT_TRUE(platform::instanceChannel().listening());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const auto start = std::chrono::steady_clock::now();
+    bool cutOff = false;
+    for (int i = 0; i < 40 && !cutOff; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        cutOff = send(fd, "f", 1, MSG_NOSIGNAL) != 1;
+        pollfd closed{fd, POLLIN, 0};
+        cutOff = cutOff || (poll(&closed, 1, 0) == 1);
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    close(fd);
+    EXPECT_TRUE(cutOff);
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    platform::instanceChannel().close();
+}
+
+TEST_F(WindowTest, ASocketPathThatIsNotOursOrTooLongIsRefusedOnceForAPrivateFolder) {
+    testsupport::ScratchDirectory scratch;
+    testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", scratch.path().c_str());
+    const std::string folder = scratch.path() + "/folder.sock";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    // A runtime folder deep enough that no socket in it can be bound.
+    const std::string tooLong = scratch.path() + "/" + std::string(120, 'x') + "/windows.sock";
+    for (const std::string& path : {folder, tooLong}) {
+        testing::internal::CaptureStderr();
+        bool opened = platform::instanceChannel().open(path);
+        std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(opened) << path;
+        EXPECT_TRUE(platform::instanceChannel().listening());
+        EXPECT_LE(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+        platform::instanceChannel().close();
+    }
+    struct stat info {};
+    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode)) << "the folder in the way is left alone";
 }
 
 } // namespace

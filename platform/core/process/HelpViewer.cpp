@@ -1,6 +1,9 @@
 #include "process/HelpViewer.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -70,9 +73,10 @@ std::string percentEncodedPath(const std::string& path) {
     return out;
 }
 
+// The configured viewer as given (a relative one is refused when it is started), or the default.
 std::string viewerProgram() {
     const char* configured = std::getenv(kViewerVariable);
-    return configured && configured[0] == '/' ? configured : kDefaultViewer;
+    return configured && configured[0] ? configured : kDefaultViewer;
 }
 
 // Only absolute directories of PATH are searched, so the current directory never supplies the viewer.
@@ -126,19 +130,34 @@ std::string programDirectory() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool startDetached(const std::vector<std::string>& arguments) {
-    if (arguments.empty())
+bool startDetached(const std::vector<std::string>& arguments, std::string* why) {
+    if (arguments.empty()) {
+        *why = "nothing to start";
         return false;
-    std::string program = resolveProgram(arguments[0]);
-    if (program.empty())
+    }
+    const std::string& wanted = arguments[0];
+    if (wanted != kDefaultViewer && wanted[0] != '/') {
+        *why = std::string(kViewerVariable) + " must be an absolute path, not \"" + wanted + "\"";
         return false;
+    }
+    std::string program = resolveProgram(wanted);
+    if (program.empty()) {
+        *why = wanted + " was not found on PATH";
+        return false;
+    }
+    if (access(program.c_str(), X_OK) != 0) {
+        *why = "cannot run " + program + " (" + std::strerror(errno) + ")";
+        return false;
+    }
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
+        *why = "cannot run " + program + " (" + std::strerror(error) + ")";
         return false;
+    }
     // Reaped in the background so the viewer never lingers as a zombie.
     try {
         std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
@@ -167,7 +186,9 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
         recorder(arguments);
         return TRUE;
     }
-    if (!platform::startDetached(arguments)) {
+    // The player pressed Help and nothing opens: say why, once, where a terminal shows it.
+    if (std::string why; !platform::startDetached(arguments, &why)) {
+        std::fprintf(stderr, "nomlet2: cannot open the help: %s\n", why.c_str());
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -30,6 +31,21 @@ private:
     int fd_;
 };
 
+// The lock file at path, opened as a lock of ours; one that is not what we made (a link, a folder, a
+// FIFO, another user's) sends us to a private folder of our own instead.
+int openLockFile(const std::string& path) {
+    std::string why;
+    std::string target = path;
+    if (!isOurs(target, false, &why)) {
+        std::string own = useOwnRuntimeDirectory("the lock " + why);
+        if (own.empty())
+            return -1;
+        target = own + path.substr(path.rfind('/'));
+    }
+    // Close-on-exec, so a program we start (the help viewer) never keeps the lock after we end.
+    return open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kLockFileMode);
+}
+
 } // namespace
 } // namespace platform
 
@@ -38,13 +54,7 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
     int fd = -1;
     if (name && name[0]) {
         std::string directory = platform::runtimeDirectory();
-        if (directory.empty()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
-        std::string path = directory + "/" + platform::lockFileName(name);
-        // Close-on-exec, so a program we start (the help viewer) never keeps the lock after we end.
-        fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, platform::kLockFileMode);
+        fd = directory.empty() ? -1 : platform::openLockFile(directory + "/" + platform::lockFileName(name));
         if (fd < 0) {
             SetLastError(ERROR_ACCESS_DENIED);
             return nullptr;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,14 +16,54 @@ constexpr size_t kMaxEncodedName = 160;
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
-bool makePrivateDirectory(const std::string& path) {
+// Empty when path is (now) a private directory of ours, else why not.
+std::string makePrivateDirectory(const std::string& path) {
     if (mkdir(path.c_str(), kPrivateDirectoryMode) != 0 && errno != EEXIST)
-        return false;
+        return std::string("cannot be made (") + std::strerror(errno) + ")";
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0)
-        return false;
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
     // Another user could have planted it in a shared /tmp.
-    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+    if (S_ISLNK(info.st_mode))
+        return "is a symbolic link";
+    if (!S_ISDIR(info.st_mode))
+        return "is not a folder";
+    if (info.st_uid != geteuid())
+        return "belongs to another user";
+    if ((info.st_mode & 077) != 0) {
+        char why[64];
+        std::snprintf(why, sizeof why, "may be entered by others (mode %04o)", info.st_mode & 07777);
+        return why;
+    }
+    return {};
+}
+
+std::string sharedDirectory() {
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg && xdg[0] == '/')
+        return std::string(xdg) + "/nomlet2";
+    return "/tmp/nomlet2-" + std::to_string(geteuid());
+}
+
+struct OwnDirectory {
+    std::string refused; // the shared directory given up on
+    std::string path;    // ours, made with mkdtemp
+};
+
+OwnDirectory& ownDirectory() {
+    static OwnDirectory own;
+    return own;
+}
+
+// Our own directory holds only what this process made: it goes at exit.
+void removeOwnDirectory() {
+    const std::string& path = ownDirectory().path;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir))
+            unlinkat(dirfd(dir), entry->d_name, 0);
+        closedir(dir);
+    }
+    rmdir(path.c_str());
 }
 
 bool isSafeChar(char16_t c) {
@@ -31,13 +73,50 @@ bool isSafeChar(char16_t c) {
 } // namespace
 
 std::string runtimeDirectory() {
-    std::string base;
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg && xdg[0] == '/')
-        base = std::string(xdg) + "/nomlet2";
+    std::string shared = sharedDirectory();
+    OwnDirectory& own = ownDirectory();
+    if (!own.path.empty() && own.refused == shared)
+        return own.path;
+    std::string why = makePrivateDirectory(shared);
+    if (why.empty())
+        return shared;
+    return useOwnRuntimeDirectory("the folder " + shared + " " + why);
+}
+
+std::string useOwnRuntimeDirectory(const std::string& why) {
+    OwnDirectory& own = ownDirectory();
+    std::string shared = sharedDirectory();
+    if (!own.path.empty() && own.refused == shared)
+        return own.path;
+    if (own.path.empty()) {
+        std::string pattern = "/tmp/nomlet2-" + std::to_string(geteuid()) + "-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "nomlet2: %s; cannot make a private folder either (%s)\n", why.c_str(),
+                         std::strerror(errno));
+            return {};
+        }
+        own.path = pattern;
+        std::atexit(removeOwnDirectory);
+    }
+    own.refused = shared;
+    std::fprintf(stderr, "nomlet2: %s; using the private folder %s, where no other copy is found\n",
+                 why.c_str(), own.path.c_str());
+    return own.path;
+}
+
+bool isOurs(const std::string& path, bool socket, std::string* why) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(info.st_mode))
+        *why = path + " is a symbolic link";
+    else if (socket ? !S_ISSOCK(info.st_mode) : !S_ISREG(info.st_mode))
+        *why = path + (socket ? " is not a socket" : " is not a file");
+    else if (info.st_uid != geteuid())
+        *why = path + " belongs to another user";
     else
-        base = "/tmp/nomlet2-" + std::to_string(geteuid());
-    return makePrivateDirectory(base) ? base : std::string();
+        return true;
+    return false;
 }
 
 std::string lockFileName(const char16_t* name) {

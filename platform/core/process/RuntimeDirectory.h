@@ -1,14 +1,24 @@
 #pragma once
-// The per-user directory for the program's lock files: $XDG_RUNTIME_DIR/nomlet2, or /tmp/nomlet2-<uid>
-// when that is not set. Created 0700; refused unless it is a real directory that the user owns and
-// nobody else may enter.
+// The per-user directory for the program's lock files and its socket: $XDG_RUNTIME_DIR/nomlet2, or
+// /tmp/nomlet2-<uid> when that is not set. Created 0700; refused unless it is a real directory that the
+// user owns and nobody else may enter. A refused directory (or a lock or socket in it that is not what
+// we made) is reported once, and the program uses a private directory of its own from then on: it runs
+// safely, though a second copy can then not find it.
 
 #include <string>
 
 namespace platform {
 
-// Empty when the directory cannot be made or is not safe to use.
+// Empty only when not even a private directory of our own can be made.
 std::string runtimeDirectory();
+
+// Reports why the shared directory cannot be used and answers the program's own private directory,
+// which runtimeDirectory answers from now on (empty when it cannot be made).
+std::string useOwnRuntimeDirectory(const std::string& why);
+
+// Whether path is absent or a regular file (for a lock) or socket (for the channel) of this user that
+// is no link; why says what it is otherwise.
+bool isOurs(const std::string& path, bool socket, std::string* why);
 
 // A file name made of the given UTF-16 name that can never change the path: letters, digits and '-'
 // stay, everything else becomes "_XXXX" (its code unit in hex); long names are shortened with a hash.

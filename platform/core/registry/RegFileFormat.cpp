@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "text/Utf8.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -83,7 +84,7 @@ std::optional<std::string> parseValueName(std::string_view& line) {
     return std::nullopt;
 }
 
-bool parseValueLine(std::string_view line, const std::u16string& keyPath, RegistryData& data) {
+bool parseValueLine(std::string_view line, RegistryKey& key) {
     std::optional<std::string> name = parseValueName(line);
     if (!name)
         return false;
@@ -113,7 +114,7 @@ bool parseValueLine(std::string_view line, const std::u16string& keyPath, Regist
         return false;
     value.name = std::move(*wideName);
     value.data = std::move(*bytes);
-    data.setValue(keyPath, std::move(value));
+    RegistryData::setValueIn(key, std::move(value));
     return true;
 }
 
@@ -153,10 +154,16 @@ void appendValue(std::string& out, const RegistryValue& value) {
     out += '\n';
 }
 
+size_t keyDepth(std::u16string_view normalPath) {
+    return normalPath.empty() ? 0 : 1 + static_cast<size_t>(std::count(normalPath.begin(), normalPath.end(),
+                                                                         RegistryData::kSeparator));
+}
+
 } // namespace
 
 std::u16string normalizeKeyPath(std::u16string_view path) {
     std::u16string normal;
+    normal.reserve(path.size());
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find(RegistryData::kSeparator, start);
@@ -172,40 +179,81 @@ std::u16string normalizeKeyPath(std::u16string_view path) {
     return normal;
 }
 
-size_t parseRegFile(std::string_view text, RegistryData& data) {
-    std::u16string keyPath;
+bool fitsRegFile(std::u16string_view normalPath) {
+    // "[" path "]": the key line must be readable again.
+    return keyDepth(normalPath) <= kMaxKeyDepth && toUtf8(normalPath).size() + 2 <= kMaxLineLength;
+}
+
+std::vector<RegFileProblem> parseRegFile(std::string_view text, RegistryData& data) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    std::vector<RegFileProblem> problems;
+    RegistryKey* key = nullptr;
+    bool keyDropped = false; // the values under a dropped key line go with it
     size_t lineNumber = 0;
+    std::string line;
     while (!text.empty()) {
         // One logical line: physical lines ending in '\' continue on the next.
         size_t firstLine = ++lineNumber;
-        std::string line;
+        line.clear();
+        bool tooLong = false;
+        bool endsEarly = false;
         while (true) {
             size_t newline = text.find('\n');
             std::string_view physical = trim(text.substr(0, newline));
             text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
             bool continues = physical.ends_with('\\') && !physical.starts_with(';');
-            line += continues ? physical.substr(0, physical.size() - 1) : physical;
+            std::string_view part = continues ? physical.substr(0, physical.size() - 1) : physical;
+            tooLong = tooLong || line.size() + part.size() > kMaxLineLength;
+            if (!tooLong)
+                line += part;
             if (!continues)
                 break;
-            if (text.empty())
-                return firstLine;
+            if (text.empty()) {
+                endsEarly = true;
+                break;
+            }
             ++lineNumber;
+        }
+        if (tooLong) {
+            problems.push_back({firstLine, "is longer than " + std::to_string(kMaxLineLength) + " bytes"});
+            if (line.starts_with('['))
+                keyDropped = true;
+            continue;
+        }
+        if (endsEarly) {
+            problems.push_back({firstLine, "ends before its value does"});
+            continue;
         }
         if (line.empty() || line.starts_with(';'))
             continue;
         if (line.starts_with('[')) {
+            key = nullptr;
+            keyDropped = true;
             std::optional<std::u16string> path;
             if (line.ends_with(']'))
                 path = toUtf16Strict(std::string_view(line).substr(1, line.size() - 2));
-            if (!path || (keyPath = normalizeKeyPath(*path)).empty())
-                return firstLine;
-            data.ensureKey(keyPath);
+            std::u16string normal = path ? normalizeKeyPath(*path) : std::u16string();
+            if (normal.empty()) {
+                problems.push_back({firstLine, "is not a key line"});
+            } else if (keyDepth(normal) > kMaxKeyDepth) {
+                problems.push_back({firstLine, "names a key more than " + std::to_string(kMaxKeyDepth) +
+                                                   " levels deep"});
+            } else {
+                key = &data.storedKey(normal);
+                keyDropped = false;
+            }
             continue;
         }
-        if (keyPath.empty() || !parseValueLine(line, keyPath, data))
-            return firstLine;
+        if (keyDropped)
+            continue;
+        if (!key)
+            problems.push_back({firstLine, "holds a value outside any key"});
+        else if (!parseValueLine(line, *key))
+            problems.push_back({firstLine, "is not a value line"});
     }
-    return 0;
+    return problems;
 }
 
 std::string formatRegFile(const RegistryData& data) {

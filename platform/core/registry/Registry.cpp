@@ -41,6 +41,8 @@ std::u16string textOf(LPCWSTR text) {
 
 // Names go into a line-based UTF-8 file: no control characters, no broken surrogate pairs.
 bool isStorableName(std::u16string_view name) {
+    if (name.size() > platform::kMaxValueNameLength)
+        return false;
     for (size_t i = 0; i < name.size(); ++i) {
         char16_t c = name[i];
         if (c < u' ')
@@ -58,11 +60,7 @@ bool isStorableName(std::u16string_view name) {
 }
 
 const platform::RegistryValue* findValue(const std::u16string& path, LPCWSTR valueName) {
-    const platform::RegistryKey* key = RegistryStore::instance().view().findKey(path);
-    if (!key)
-        return nullptr;
-    auto it = key->values.find(RegistryData::fold(textOf(valueName)));
-    return it == key->values.end() ? nullptr : &it->second;
+    return RegistryStore::instance().view().findValue(path, textOf(valueName));
 }
 
 LONG openKey(HKEY key, LPCWSTR subKey, bool create, PHKEY result, LPDWORD disposition) {
@@ -76,9 +74,11 @@ LONG openKey(HKEY key, LPCWSTR subKey, bool create, PHKEY result, LPDWORD dispos
     if (!isStorableName(sub))
         return ERROR_INVALID_PARAMETER;
     std::u16string path = platform::normalizeKeyPath(*base + RegistryData::kSeparator + sub);
+    if (!platform::fitsRegFile(path))
+        return ERROR_INVALID_PARAMETER;
     RegistryStore& store = RegistryStore::instance();
     bool isRoot = path.find(RegistryData::kSeparator) == std::u16string::npos;
-    bool exists = isRoot || store.view().findKey(path);
+    bool exists = isRoot || store.view().hasKey(path);
     if (!exists && !create)
         return ERROR_FILE_NOT_FOUND;
     uintptr_t handle = openKeys().add(std::make_unique<OpenKey>(OpenKey{path}));
@@ -131,7 +131,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
     if (!path)
         return ERROR_INVALID_HANDLE;
     std::u16string name = textOf(valueName);
-    if ((!data && size > 0) || !isStorableName(name))
+    if ((!data && size > 0) || size > platform::kMaxValueSize || !isStorableName(name))
         return ERROR_INVALID_PARAMETER;
     platform::RegistryValue value{name, type,
                                   data ? std::vector<BYTE>(data, data + size) : std::vector<BYTE>()};
@@ -149,9 +149,10 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     return ERROR_SUCCESS;
 }
 
+// Changes reach the file once per burst (see RegistryStore), not once per key.
 LONG RegCloseKey(HKEY key) {
     bool predefined = key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
     if (!predefined && !openKeys().remove(key))
         return ERROR_INVALID_HANDLE;
-    return RegistryStore::instance().save();
+    return ERROR_SUCCESS;
 }

@@ -2,6 +2,7 @@
 
 #include "Driver.h"
 #include "WindowManager.h"
+#include "process/RuntimeDirectory.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +11,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace platform {
@@ -42,17 +45,30 @@ int connectTo(const std::string& path) {
     return fd;
 }
 
-// Reads one line (without its newline) within the timeout.
+// Reads one line (without its newline) within one deadline for the whole line, so a peer that
+// trickles bytes holds us no longer than one that sends nothing.
 bool readLine(int fd, std::string* line) {
     line->clear();
-    char c;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
+    char buffer[256];
     while (line->size() < kMaxRequest) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, kReplyTimeoutMs) <= 0 || read(fd, &c, 1) != 1)
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
             return false;
-        if (c == '\n')
+        // Peeked first, so nothing after the newline is taken from the stream.
+        ssize_t n = recv(fd, buffer, std::min(sizeof buffer, kMaxRequest - line->size()), MSG_PEEK);
+        if (n <= 0)
+            return false;
+        const char* newline = static_cast<const char*>(std::memchr(buffer, '\n', static_cast<size_t>(n)));
+        size_t take = newline ? static_cast<size_t>(newline - buffer) + 1 : static_cast<size_t>(n);
+        if (recv(fd, buffer, take, 0) != static_cast<ssize_t>(take))
+            return false;
+        if (newline) {
+            line->append(buffer, take - 1);
             return true;
-        *line += c;
+        }
+        line->append(buffer, take);
     }
     return false;
 }
@@ -93,11 +109,23 @@ InstanceChannel::~InstanceChannel() {
     close();
 }
 
-bool InstanceChannel::open(const std::string& path) {
+bool InstanceChannel::open(const std::string& requested) {
     close();
+    // A socket path that is not what we made, or too long to bind, sends us to a private folder.
+    std::string path = requested;
     sockaddr_un address;
+    std::string why;
     if (!addressFor(path, &address))
-        return false;
+        why = "the socket path " + path + " is longer than " + std::to_string(sizeof address.sun_path - 1) + " bytes";
+    else if (!isOurs(path, true, &why))
+        why = "the socket " + why;
+    if (!why.empty()) {
+        std::string own = useOwnRuntimeDirectory(why);
+        size_t slash = requested.rfind('/');
+        path = own + "/" + requested.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (own.empty() || !addressFor(path, &address))
+            return false;
+    }
     path_ = path;
     if (int other = connectTo(path); other >= 0) {
         ::close(other);

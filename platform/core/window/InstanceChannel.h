@@ -22,7 +22,9 @@ public:
 
     ~InstanceChannel();
 
-    // Listens at path unless another copy already does; then this copy only asks that one.
+    // Listens at path unless another copy already does; then this copy only asks that one. A path
+    // that is not a socket of ours (a link, a folder, another user's) or too long to bind is reported
+    // once, and the same name in the program's own private folder is used instead.
     // False when neither is possible.
     bool open(const std::string& path);
     void close();

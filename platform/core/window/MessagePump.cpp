@@ -3,12 +3,17 @@
 #include "Clock.h"
 #include "Driver.h"
 #include "WindowManager.h"
+#include "registry/RegistryStore.h"
 
 #include <algorithm>
 
 namespace platform {
 
 bool MessagePump::next(MSG* out, const MessageFilter& filter, bool remove, bool wait) {
+    // The message before is done: its settings changes reach the file in one save. A program on its
+    // way out saves once more at exit, so the quit's own burst is not split in two.
+    if (!manager_.queue().quitPending())
+        saveRegistryChanges();
     for (;;) {
         driver().poll(manager_.input());
         manager_.input().drain();

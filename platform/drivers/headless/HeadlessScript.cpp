@@ -11,13 +11,23 @@
 #include "window/WindowManager.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace platform {
 namespace {
+
+constexpr long kMinCoordinate = -32768;
+constexpr long kMaxCoordinate = 32767;
+constexpr long kMaxControlId = 0xFFFF;
+// The virtual clock compares ticks as signed differences: a wait must stay below half its range.
+constexpr long kMaxWaitMs = 0x7FFFFFFF;
 
 constexpr const char* kKnownCommands[] = {"key",  "keydown", "keyup",      "tap",           "type",
                                           "wait", "frames",  "screenshot", "expect-window", "expect-pixel",
@@ -29,12 +39,39 @@ struct NamedAnswer {
 };
 constexpr NamedAnswer kAnswers[] = {{"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO}};
 
-bool parseNumbers(const std::string& text, std::vector<long>* out, size_t count) {
+// Whole decimal numbers only, each within [low, high]: "4294967296" must not wrap to 0.
+enum class Numbers { Ok, Malformed, OutOfRange };
+Numbers parseNumbers(const std::string& text, std::vector<long>* out, size_t count, long low, long high) {
     std::istringstream in(text);
-    long value;
-    while (in >> value)
+    std::string word;
+    bool outOfRange = false;
+    while (in >> word) {
+        size_t digits = word[0] == '-' ? 1 : 0;
+        if (digits == word.size() || word.find_first_not_of("0123456789", digits) != std::string::npos)
+            return Numbers::Malformed;
+        errno = 0;
+        long value = std::strtol(word.c_str(), nullptr, 10);
+        outOfRange = outOfRange || errno == ERANGE || value < low || value > high;
         out->push_back(value);
-    return out->size() == count && in.eof();
+    }
+    if (out->size() != count)
+        return Numbers::Malformed;
+    return outOfRange ? Numbers::OutOfRange : Numbers::Ok;
+}
+
+// Messages go to a terminal: control bytes of a script line are shown, not sent.
+std::string escapeControls(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -64,14 +101,28 @@ bool scriptKey(const std::string& name, UINT* vk, WCHAR* ch) {
 }
 
 bool HeadlessScript::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read the script " + path;
+    // Non-blocking, so a FIFO cannot hold up the start; only a regular file is a script.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
+        if (fd >= 0)
+            close(fd);
+        *error = "cannot read the script " + escapeControls(path) + " (" + why + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), error);
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    int readError = errno;
+    close(fd);
+    if (n < 0) {
+        *error = "cannot read the script " + escapeControls(path) + " (" + std::strerror(readError) + ")";
+        return false;
+    }
+    return parse(text, error);
 }
 
 bool HeadlessScript::parse(const std::string& text, std::string* error) {
@@ -91,7 +142,8 @@ bool HeadlessScript::parse(const std::string& text, std::string* error) {
         for (const char* name : kKnownCommands)
             known = known || command.name == name;
         if (!known) {
-            *error = "script line " + std::to_string(line) + ": unknown command \"" + command.name + "\"";
+            *error = "script line " + std::to_string(line) + ": unknown command \"" + escapeControls(command.name) +
+                     "\"";
             return false;
         }
         commands_.push_back(command);
@@ -151,10 +203,8 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
     }
     if (name == "tap") {
         std::vector<long> xy;
-        if (!parseNumbers(command.argument, &xy, 2)) {
-            fail(command, "tap needs X Y");
+        if (!numbersOk(command, &xy, 2, kMinCoordinate, kMaxCoordinate, "tap needs X Y"))
             return false;
-        }
         int x = static_cast<int>(xy[0]), y = static_cast<int>(xy[1]);
         sink.push(InputEvent{Kind::StylusDown, 0, 0, x, y});
         sink.push(InputEvent{Kind::StylusUp, 0, 0, x, y});
@@ -167,11 +217,10 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
     }
     if (name == "wait" || name == "frames") {
         std::vector<long> n;
-        if (!parseNumbers(command.argument, &n, 1) || n[0] < 0) {
-            fail(command, name + " needs a count");
+        const long unit = name == "frames" ? HeadlessDriver::kFrameMs : 1;
+        if (!numbersOk(command, &n, 1, 0, kMaxWaitMs / unit, name + " needs a count"))
             return false;
-        }
-        uint32_t ms = static_cast<uint32_t>(n[0]) * (name == "frames" ? HeadlessDriver::kFrameMs : 1);
+        uint32_t ms = static_cast<uint32_t>(n[0] * unit);
         waitTarget_ = clock.tickCount() + ms;
         return false;
     }
@@ -214,10 +263,8 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
         return false;
     }
     std::vector<long> id;
-    if (!parseNumbers(command.argument, &id, 1)) {
-        fail(command, "click needs a control id");
+    if (!numbersOk(command, &id, 1, 0, kMaxControlId, "click needs a control id"))
         return false;
-    }
     RECT place;
     HWND dialog = topModalDialog();
     if (!dialog || !GetWindowRect(GetDlgItem(dialog, static_cast<int>(id[0])), &place)) {
@@ -232,20 +279,26 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
 
 bool HeadlessScript::runScreenCommand(const Command& command) {
     if (command.name == "screenshot") {
+        // Nothing after a lost screenshot would mean anything: the script ends here.
         if (command.argument.empty() || !writeScreenPng(command.argument))
-            fail(command, "cannot write the screenshot \"" + command.argument + "\"");
+            stop(command, "cannot write the screenshot \"" + command.argument + "\"");
         return false;
     }
     std::istringstream in(command.argument);
-    long x = -1, y = -1;
-    std::string colour;
-    in >> x >> y >> colour;
+    std::string xText, yText, colour, rest;
+    in >> xText >> yText >> colour >> rest;
     char* end = nullptr;
     unsigned long expected = std::strtoul(colour.c_str(), &end, 16);
-    if (colour.size() != 6 || *end != 0) {
+    if (colour.size() != 6 || *end != 0 || !rest.empty() ||
+        colour.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
         fail(command, "expect-pixel needs X Y RRGGBB");
         return false;
     }
+    std::vector<long> xy;
+    if (!numbersOk(command, xText + " " + yText, &xy, 2, kMinCoordinate, kMaxCoordinate,
+                   "expect-pixel needs X Y RRGGBB"))
+        return false;
+    long x = xy[0], y = xy[1];
     const Surface& screen = screenSurface();
     if (!screen.contains(static_cast<int>(x), static_cast<int>(y))) {
         fail(command, "the pixel lies off the screen");
@@ -271,9 +324,35 @@ bool HeadlessScript::continueMenu(InputSink& sink) {
     return false;
 }
 
+bool HeadlessScript::numbersOk(const Command& command, std::vector<long>* out, size_t count, long low, long high,
+                               const std::string& usage) {
+    return numbersOk(command, command.argument, out, count, low, high, usage);
+}
+
+bool HeadlessScript::numbersOk(const Command& command, const std::string& text, std::vector<long>* out,
+                               size_t count, long low, long high, const std::string& usage) {
+    switch (parseNumbers(text, out, count, low, high)) {
+    case Numbers::Ok:
+        return true;
+    case Numbers::OutOfRange:
+        fail(command, "number out of range");
+        return false;
+    case Numbers::Malformed:
+        break;
+    }
+    fail(command, usage);
+    return false;
+}
+
 void HeadlessScript::fail(const Command& command, const std::string& what) {
     ++failures_;
-    std::fprintf(stderr, "script line %d: %s\n", command.line, what.c_str());
+    std::fprintf(stderr, "script line %d: %s\n", command.line, escapeControls(what).c_str());
+}
+
+void HeadlessScript::stop(const Command& command, const std::string& what) {
+    fail(command, what);
+    next_ = commands_.size();
+    waitTarget_.reset();
 }
 
 } // namespace platform

@@ -25,7 +25,8 @@ public:
         std::string argument; // the rest of the line
     };
 
-    // False with "line N: ..." in error for a file that cannot be read or a line that makes no sense.
+    // False with "line N: ..." in error for a path that is not a readable regular file or a line that
+    // makes no sense.
     bool load(const std::string& path, std::string* error);
     bool parse(const std::string& text, std::string* error);
 
@@ -43,6 +44,13 @@ private:
     // screenshot and expect-pixel: they look at the emulated screen.
     bool runScreenCommand(const Command& command);
     void fail(const Command& command, const std::string& what);
+    // A failure after which the rest of the script means nothing: the script ends here.
+    void stop(const Command& command, const std::string& what);
+    // The command's numbers, each within [low, high]; false after reporting usage or "number out of range".
+    bool numbersOk(const Command& command, std::vector<long>* out, size_t count, long low, long high,
+                   const std::string& usage);
+    bool numbersOk(const Command& command, const std::string& text, std::vector<long>* out, size_t count,
+                   long low, long high, const std::string& usage);
     // A `menu` command under way: true while it handed the program input.
     bool continueMenu(InputSink& sink);
 

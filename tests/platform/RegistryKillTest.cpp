@@ -1,0 +1,129 @@
+// RegistryKill: a child process (tests/helpers/RegistrySaver.cpp) saves one consistent state after
+// another and is killed with SIGKILL at random moments of its saves, a fixed number of times. Every
+// settings file found afterwards must be exactly one of the states written, entire.
+
+#include "platform/platform.h"
+
+#include "registry/RegFileFormat.h"
+#include "registry/RegistryStore.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kKills = 1000;
+constexpr int kValues = 12;
+constexpr int kMaxDelayMicros = 2000;
+constexpr const char* kSaver = NOMLET2_REGISTRY_SAVER;
+constexpr const char16_t* kFullKey = u"HKEY_CURRENT_USER\\SOFTWARE\\BrakkelGames\\Nomlet2";
+
+std::u16string valueName(int i) {
+    std::string name = "value" + std::to_string(i);
+    return std::u16string(name.begin(), name.end());
+}
+
+// Value i of state n, as the saver writes it.
+std::vector<BYTE> valueOf(uint32_t state, int i) {
+    std::vector<BYTE> bytes(4 + (state + i) % 40);
+    std::memcpy(bytes.data(), &state, sizeof state);
+    for (size_t k = 4; k < bytes.size(); ++k)
+        bytes[k] = static_cast<BYTE>(state + k);
+    return bytes;
+}
+
+// The state the text holds, or 0 with a failure when it is not one whole state.
+uint32_t stateIn(const std::string& text) {
+    platform::RegistryData data;
+    EXPECT_TRUE(platform::parseRegFile(text, data).empty()) << text;
+    EXPECT_EQ(platform::formatRegFile(data), text) << "the file is not whole";
+    const platform::RegistryValue* first = data.findValue(kFullKey, valueName(0));
+    if (!first || first->data.size() < 4) {
+        ADD_FAILURE() << "no state in " << text;
+        return 0;
+    }
+    uint32_t state = 0;
+    std::memcpy(&state, first->data.data(), sizeof state);
+    for (int i = 0; i < kValues; ++i) {
+        const platform::RegistryValue* value = data.findValue(kFullKey, valueName(i));
+        EXPECT_TRUE(value && value->data == valueOf(state, i)) << "value " << i << " is not of state " << state;
+    }
+    return state;
+}
+
+TEST(RegistryKill, AKillAtAnyMomentOfASaveLeavesOneWholeStateWritten) {
+    testsupport::ScratchDirectory home;
+    ASSERT_FALSE(home.path().empty());
+    testsupport::ScopedVariable variable("NOMLET2_HOME", home.path().c_str());
+    platform::registryReload();
+    const std::string file = home.path() + "/registry.reg";
+
+    // The forker: the saver program waiting for commands on a pipe.
+    int toForker[2], fromForker[2];
+    ASSERT_EQ(pipe2(toForker, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(fromForker, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toForker[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromForker[1], STDOUT_FILENO);
+    pid_t forker = 0;
+    char* arguments[] = {const_cast<char*>(kSaver), nullptr};
+    ASSERT_EQ(posix_spawn(&forker, kSaver, &actions, nullptr, arguments, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toForker[0]);
+    close(fromForker[1]);
+
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> delay(0, kMaxDelayMicros);
+    std::set<uint32_t> statesFound;
+    uint32_t lastState = 0;
+    int kills = 0;
+    for (int round = 0; round < kKills && !HasFailure(); ++round) {
+        int32_t saver = 0;
+        char killed = 0;
+        ASSERT_EQ(write(toForker[1], "f", 1), 1);
+        ASSERT_EQ(read(fromForker[0], &saver, sizeof saver), static_cast<ssize_t>(sizeof saver));
+        usleep(static_cast<useconds_t>(delay(random)));
+        kill(saver, SIGKILL);
+        ASSERT_EQ(write(toForker[1], "w", 1), 1);
+        ASSERT_EQ(read(fromForker[0], &killed, 1), 1);
+        kills += killed;
+
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            EXPECT_EQ(lastState, 0u) << "the file went missing after state " << lastState;
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        uint32_t state = stateIn(text.str());
+        // A state only ever follows the one before it.
+        EXPECT_GE(state, lastState);
+        lastState = state;
+        statesFound.insert(state);
+    }
+    close(toForker[1]);
+    close(fromForker[0]);
+    waitpid(forker, nullptr, 0);
+    platform::registryReload();
+    std::cout << "RegistryKill: " << kills << " kills, " << statesFound.size()
+              << " different states found, the last " << lastState << ", every one whole\n";
+    EXPECT_GE(kills, kKills * 9 / 10);
+    EXPECT_GT(statesFound.size(), 10u);
+}
+
+} // namespace
