@@ -205,6 +205,7 @@ TEST_P(TerminateSignalTest, TheRunningProgramEndsPromptlyWithEverythingSaved) {
     settings.confirmations = 1;
     settings.launchCount = kStoredLaunches;
     ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
+    restart(); // as the end of an earlier run: the values reach the file
 
     const std::string home = std::getenv("NOMLET2_HOME");
     const std::string started = home + "/started.png";
