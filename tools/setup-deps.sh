@@ -9,7 +9,8 @@ packages=(g++ make cmake pkg-config python3 libsdl2-dev libfreetype-dev libpng-d
 # while: wait this long for them instead of failing at once.
 lock_wait_seconds=300
 lock_poll_seconds=2
-package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+               /var/cache/apt/archives/lock)
 
 # True while some process holds a lock on the file: its inode appears in /proc/locks. (The device is
 # left out, since overlay file systems name it differently there; a stray match only costs a wait.)
@@ -23,7 +24,8 @@ wait_for_package_locks() {
     for lock in "${package_locks[@]}"; do
         while lock_held "$lock"; do
             if [ "$SECONDS" -ge "$deadline" ]; then
-                echo "Another install still holds $lock after ${lock_wait_seconds}s; try again when it is done." >&2
+                echo "Another install still holds $lock after ${lock_wait_seconds}s;" \
+                     "try again when it is done." >&2
                 exit 1
             fi
             if [ "$told" = no ]; then
