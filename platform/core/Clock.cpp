@@ -1,6 +1,7 @@
 #include "Clock.h"
 
-#include <atomic>
+#include "ReplaceableService.h"
+
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -35,27 +36,24 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-HostClock& hostClock() {
+Clock& hostClock() {
     static HostClock instance;
     return instance;
 }
 
-std::atomic<Clock*> current{nullptr};
+constinit ReplaceableService<Clock> current{hostClock};
 
 } // namespace
 
 Clock& clock() {
-    Clock* installed = current.load();
-    return installed ? *installed : hostClock();
+    return current.get();
 }
 
 void setClock(Clock* clock) {
-    current = clock;
+    current.install(clock);
 }
 
-ScopedClock::ScopedClock(Clock& clock) : previous_(current.load()) {
-    setClock(&clock);
-}
+ScopedClock::ScopedClock(Clock& clock) : previous_(current.install(&clock)) {}
 
 ScopedClock::~ScopedClock() {
     setClock(previous_);

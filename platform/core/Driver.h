@@ -1,7 +1,7 @@
 #pragma once
 // What the window manager asks of the host, and nothing more: show the screen's pixels, wait for
-// host input and translate it into platform input, tell the time. Everything the program can observe
-// is decided by the core, so every driver behaves the same.
+// host input and translate it into platform input, tell the time, open an audio output. Everything
+// the program can observe is decided by the core, so every driver behaves the same.
 
 #include "platform/types.h"
 
@@ -13,6 +13,7 @@
 
 namespace platform {
 
+class AudioOutput;
 class Clock;
 
 struct InputEvent {
@@ -74,6 +75,9 @@ class Driver {
     virtual void wake() = 0;
     // The clock every time call reads; null for the host's own clock.
     virtual Clock* clock() = 0;
+    // The host's audio, opened when the first sound asks for it. It outlives the driver, because a
+    // sound stream may be held until the process ends.
+    virtual AudioOutput& audioOutput() = 0;
     // The length of one display frame.
     virtual uint32_t frameMicros() const = 0;
     // The emulated screen's size in pixels.

@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "Driver.h"
+#include "audio/SystemSound.h"
 #include "headless/HeadlessDriver.h"
 
 namespace platform {
@@ -21,9 +22,14 @@ Driver& driver() {
 
 void installDriver(std::unique_ptr<Driver> driver) {
     setClock(nullptr);
+    AudioOutput* outgoingAudio = current() ? &current()->audioOutput() : nullptr;
     current() = std::move(driver);
-    if (current())
-        setClock(current()->clock());
+    if (!current())
+        return;
+    setClock(current()->clock());
+    // The system sound's stream would otherwise keep playing into the outgoing driver's audio.
+    if (outgoingAudio && outgoingAudio != &current()->audioOutput())
+        SystemSound::instance().close();
 }
 
 bool hasDriver() {

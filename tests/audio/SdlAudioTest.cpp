@@ -3,7 +3,9 @@
 #include "platform/platform.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -71,5 +73,37 @@ TEST(SdlAudioWithoutAHostDevice, HasNoDevicesAndStaysSilentWithoutWaiting) {
     EXPECT_FALSE(PlaySoundW(reinterpret_cast<LPCWSTR>(image.data()), nullptr, SND_MEMORY | SND_ASYNC));
     platform::setAudioOutput(nullptr);
 }
+
+struct HostAudioCase {
+    const char* name;
+    const char* sdlDriver;
+};
+
+void PrintTo(const HostAudioCase& c, std::ostream* os) {
+    *os << c.sdlDriver;
+}
+
+// Without a sound card ALSA writes a page of its own errors; an unknown driver fails without a word.
+class SdlAudioWithoutAHostDeviceSays : public ::testing::TestWithParam<HostAudioCase> {};
+
+TEST_P(SdlAudioWithoutAHostDeviceSays, OneLineOnceAndNothingOfTheSoundLibrarysOwn) {
+    testsupport::ScopedVariable audioDriver("SDL_AUDIODRIVER", GetParam().sdlDriver);
+    platform::SdlAudioOutput output;
+    ::testing::internal::CaptureStderr();
+    bool available = output.available();
+    output.available();
+    EXPECT_EQ(nullptr, output.open(platform::AudioPath::WaveOut, kRate));
+    std::string said = ::testing::internal::GetCapturedStderr();
+    if (available)
+        GTEST_SKIP() << "this host has a sound device";
+    EXPECT_EQ(0u, said.rfind("nomlet2: no sound device", 0)) << said;
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_TRUE(said.ends_with("; playing without sound\n")) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostAudio, SdlAudioWithoutAHostDeviceSays,
+                         ::testing::Values(HostAudioCase{"Alsa", "alsa"},
+                                           HostAudioCase{"UnknownDriver", "no-such-driver"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -99,13 +100,31 @@ TEST(ActorPlacement, NewActorsStartStillAtSpeed30WithTheirKindAndDefaults) {
     EXPECT_EQ(ghost.blink, 0);
 }
 
+namespace {
+
+// A figure of the given kind that notes its own destruction, which a non-virtual ~Actor would skip.
+template <typename Kind> class DestructionProbe : public Kind {
+public:
+    explicit DestructionProbe(bool& destroyed) : destroyed_(destroyed) {}
+    // Deliberately without override: the test must still build, and fail, if ~Actor stops being virtual.
+    ~DestructionProbe() { destroyed_ = true; }
+
+private:
+    bool& destroyed_;
+};
+
+} // namespace
+
 TEST(ActorPlacement, EveryKindIsDeletedThroughAPointerToActor) {
     // The game model keeps and deletes its figures as plain actors.
-    std::unique_ptr<Actor> actors[] = {std::make_unique<PlayerActor>(), std::make_unique<GhostActor>(),
-                                       std::make_unique<BonusActor>()};
-    for (auto& actor : actors) {
-        actor->placeAtCell(at(3, 4));
-        actor.reset();
+    bool destroyed[3] = {};
+    std::unique_ptr<Actor> actors[] = {std::make_unique<DestructionProbe<PlayerActor>>(destroyed[0]),
+                                       std::make_unique<DestructionProbe<GhostActor>>(destroyed[1]),
+                                       std::make_unique<DestructionProbe<BonusActor>>(destroyed[2])};
+    for (size_t i = 0; i < std::size(actors); ++i) {
+        actors[i]->placeAtCell(at(3, 4));
+        actors[i].reset();
+        EXPECT_TRUE(destroyed[i]) << "kind " << i;
     }
 }
 

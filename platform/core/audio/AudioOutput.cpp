@@ -1,25 +1,28 @@
 #include "AudioOutput.h"
 
+#include "Driver.h"
+#include "ReplaceableService.h"
 #include "SystemSound.h"
-
-#include <atomic>
 
 namespace platform {
 namespace {
 
-std::atomic<AudioOutput*> installed{nullptr};
+AudioOutput& driverOutput() {
+    return driver().audioOutput();
+}
+
+constinit ReplaceableService<AudioOutput> current{driverOutput};
 
 } // namespace
 
 AudioOutput& audioOutput() {
-    AudioOutput* output = installed.load();
-    return output ? *output : driverAudioOutput();
+    return current.get();
 }
 
 void setAudioOutput(AudioOutput* output) {
     // The system sound's stream belongs to the output it came from.
     SystemSound::instance().close();
-    installed.store(output);
+    current.install(output);
 }
 
 } // namespace platform

@@ -31,12 +31,9 @@ public:
     virtual std::unique_ptr<AudioStream> open(AudioPath path, uint32_t rate) = 0;
 };
 
-// The output in use: the one installed, else the driver's own (chosen once, from NOMLET2_DRIVER).
+// The output in use: the one installed, else the driver's own.
 AudioOutput& audioOutput();
 // Installs an output (borrowed); null goes back to the driver's own. Close every device first.
 void setAudioOutput(AudioOutput* output);
-
-// Implemented by the drivers: the output the chosen driver brings. Lives until the process ends.
-AudioOutput& driverAudioOutput();
 
 } // namespace platform

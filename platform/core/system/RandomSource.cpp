@@ -1,9 +1,9 @@
 #include "RandomSource.h"
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 
+#include "ReplaceableService.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -31,22 +31,21 @@ private:
     uint32_t state_ = 1;
 };
 
-LinearCongruentialSource& builtinSource() {
+RandomSource& builtinSource() {
     static LinearCongruentialSource instance;
     return instance;
 }
 
-std::atomic<RandomSource*> current{nullptr};
+constinit ReplaceableService<RandomSource> current{builtinSource};
 
 } // namespace
 
 RandomSource& randomSource() {
-    RandomSource* installed = current.load();
-    return installed ? *installed : builtinSource();
+    return current.get();
 }
 
 void setRandomSource(RandomSource* source) {
-    current = source;
+    current.install(source);
 }
 
 } // namespace platform

@@ -26,6 +26,13 @@ void HeadlessDriver::endRun(InputSink& sink) {
     closeRequested_ = true;
 }
 
+AudioRecorder& HeadlessDriver::audioOutput() {
+    // One recorder for every headless driver, never destroyed: tests install driver after driver, and a
+    // stream opened under one (the system sound's, a wave device left open) may be closed at exit.
+    static AudioRecorder* recorder = new AudioRecorder;
+    return *recorder;
+}
+
 SIZE HeadlessDriver::screenSize() const {
     return SIZE{deviceProfile().width, deviceProfile().height};
 }

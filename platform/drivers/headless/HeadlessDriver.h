@@ -2,6 +2,7 @@
 // The driver for tests and scripted runs: no host window, a clock that moves only when told, and
 // input that comes from the test or from a script.
 
+#include "AudioRecorder.h"
 #include "Driver.h"
 #include "VirtualClock.h"
 
@@ -24,6 +25,8 @@ public:
     void wait(InputSink& sink, std::optional<uint32_t> deadline) override;
     void wake() override {}
     Clock* clock() override { return &clock_; }
+    // Records what is played instead of sounding it.
+    AudioRecorder& audioOutput() override;
     uint32_t frameMicros() const override { return kFrameMs * 1000; }
     SIZE screenSize() const override;
     void setBusyCursor(bool busy) override { busyCursorCalls_.push_back(busy); }

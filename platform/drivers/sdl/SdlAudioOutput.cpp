@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -11,6 +15,33 @@ constexpr Uint16 kBufferFrames = 512; // about 12 ms: short enough that a dot so
 void render(void* mixer, Uint8* stream, int length) {
     static_cast<Mixer*>(mixer)->render(reinterpret_cast<int16_t*>(stream), size_t(length) / sizeof(int16_t));
 }
+
+// Sends the process's error output to nowhere for a scope: without a sound card the host's sound
+// library writes a page of its own diagnostics there, where one line of ours says it all.
+class QuietErrorOutput {
+public:
+    QuietErrorOutput() {
+        std::fflush(stderr);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0)
+            dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            close(nowhere);
+    }
+    ~QuietErrorOutput() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietErrorOutput(const QuietErrorOutput&) = delete;
+    QuietErrorOutput& operator=(const QuietErrorOutput&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 } // namespace
 
@@ -37,10 +68,26 @@ bool SdlAudioOutput::start() {
 }
 
 void SdlAudioOutput::openDevice() {
+    {
+        QuietErrorOutput quiet;
+        device_ = openHostDevice();
+    }
+    if (device_) {
+        SDL_PauseAudioDevice(device_, 0);
+        return;
+    }
+    const char* reason = SDL_GetError();
+    if (reason && *reason)
+        std::fprintf(stderr, "nomlet2: no sound device (%s); playing without sound\n", reason);
+    else
+        std::fputs("nomlet2: no sound device; playing without sound\n", stderr);
+}
+
+uint32_t SdlAudioOutput::openHostDevice() {
     // Audio starts SDL's events too; the platform catches SIGINT and SIGTERM itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
+        return 0;
     // The device starts paused, so the mixer exists before the first callback.
     mixer_ = std::make_unique<Mixer>(kPreferredRate);
     SDL_AudioSpec wanted{};
@@ -55,10 +102,8 @@ void SdlAudioOutput::openDevice() {
     if (!device) {
         mixer_.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
     }
-    device_ = device;
-    SDL_PauseAudioDevice(device_, 0);
+    return device;
 }
 
 } // namespace platform

@@ -20,9 +20,11 @@ public:
     std::unique_ptr<AudioStream> open(AudioPath path, uint32_t rate) override;
 
 private:
-    // Opens the device the first time it is needed; a failure is final.
+    // Opens the device the first time it is needed; a failure is final, and told once.
     bool start();
     void openDevice();
+    // SDL's device id, 0 when the host has none.
+    uint32_t openHostDevice();
 
     std::once_flag started_;
     uint32_t device_ = 0; // SDL's device id, 0 when there is none

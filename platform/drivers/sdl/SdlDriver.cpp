@@ -1,6 +1,7 @@
 #include "SdlDriver.h"
 
 #include "Clock.h"
+#include "SdlAudioOutput.h"
 #include "SdlKeys.h"
 #include "system/TerminationSignals.h"
 #include "text/Utf8.h"
@@ -279,6 +280,13 @@ void SdlDriver::translateMouse(const SDL_Event& event, InputSink& sink) {
     stylusDown_ = false;
     SDL_CaptureMouse(SDL_FALSE);
     sink.push(InputEvent{Kind::StylusUp, 0, 0, static_cast<int>(p.x), static_cast<int>(p.y)});
+}
+
+AudioOutput& SdlDriver::audioOutput() {
+    // Never destroyed: SDL's audio thread may render, and a sound stream may be held, until the
+    // process ends.
+    static SdlAudioOutput* output = new SdlAudioOutput;
+    return *output;
 }
 
 void SdlDriver::setBusyCursor(bool busy) {

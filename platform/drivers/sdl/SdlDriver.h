@@ -24,6 +24,7 @@ public:
     void wait(InputSink& sink, std::optional<uint32_t> deadline) override;
     void wake() override;
     Clock* clock() override { return nullptr; }
+    AudioOutput& audioOutput() override;
     uint32_t frameMicros() const override { return frameMicros_; }
     SIZE screenSize() const override { return screen_; }
     void setBusyCursor(bool busy) override;
