@@ -96,6 +96,9 @@ int AudioRecorder::openStreams() const {
 
 void AudioRecorder::record(PlayedSound sound) {
     std::lock_guard lock(mutex_);
+    // A long run keeps only the latest sounds, so its memory does not grow with the play time.
+    if (played_.size() >= kKeptSounds)
+        played_.erase(played_.begin());
     played_.push_back(std::move(sound));
 }
 

@@ -19,11 +19,15 @@ struct PlayedSound {
 
 class AudioRecorder : public AudioOutput {
 public:
+    // How many of the latest sounds played() keeps.
+    static constexpr size_t kKeptSounds = 1024;
+
     bool available() override;
     std::unique_ptr<AudioStream> open(AudioPath path, uint32_t rate) override;
 
     // Off: the host has no audio, waveOutGetNumDevs answers 0 and every open fails.
     void setDeviceAvailable(bool available);
+    // The sounds played since the last clear, oldest first; at most kKeptSounds of the latest.
     std::vector<PlayedSound> played() const;
     void clear();
     // Streams opened and not yet closed: a device left open shows here.
