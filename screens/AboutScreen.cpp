@@ -3,7 +3,6 @@
 #include "data/ResString.h"
 #include "frame/ScreenLayout.h"
 #include "screens/ScreenPicture.h"
-#include "toolkit/GdiObject.h"
 
 #include <initializer_list>
 
@@ -41,10 +40,7 @@ void AboutScreen::paint(HDC dc, uint16_t flags, RedrawParam parameter) {
         return;
     Screen::paint(dc, flags, parameter);
     const ScreenLayout* l = layout();
-    RECT client{};
-    GetClientRect(window(), &client);
-    GdiObject brush(CreateSolidBrush(l->backgroundColor));
-    FillRect(dc, &client, static_cast<HBRUSH>(brush.handle()));
+    fillScreenBackground(*this, dc);
 
     const uint16_t title = completed_ ? kCompletionTitlePicture : kAboutTitlePicture;
     drawScreenPicture(*this, pictures_, dc, title, l->aboutTitleX, l->aboutTitleY, l->aboutTitleWidth,

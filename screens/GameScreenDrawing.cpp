@@ -8,8 +8,8 @@
 #include "game/GameModel.h"
 #include "game/MazeGeometry.h"
 #include "game/RedrawFlags.h"
+#include "screens/ScreenPicture.h"
 #include "toolkit/DrawTransparent.h"
-#include "toolkit/GdiObject.h"
 
 namespace {
 
@@ -57,10 +57,7 @@ void GameScreen::paint(HDC dc, uint16_t flags, RedrawParam parameter) {
     if (!dc || !window() || !layout())
         return;
     if (flags & RedrawFlags::Background) {
-        RECT client{};
-        GetClientRect(window(), &client);
-        GdiObject brush(CreateSolidBrush(layout()->backgroundColor));
-        FillRect(dc, &client, static_cast<HBRUSH>(brush.handle()));
+        const RECT client = fillScreenBackground(*this, dc);
         InvalidateRect(window(), &client, FALSE);
     }
     drawHud(dc, flags);

@@ -4,7 +4,6 @@
 #include "frame/ScreenLayout.h"
 #include "screens/ScreenPicture.h"
 #include "toolkit/ColorBitmapFont.h"
-#include "toolkit/GdiObject.h"
 #include "toolkit/HintBox.h"
 
 namespace {
@@ -62,10 +61,7 @@ void MainMenuScreen::paint(HDC dc, uint16_t flags, RedrawParam parameter) {
         return;
     Screen::paint(dc, flags, parameter);
     const ScreenLayout* l = layout();
-    RECT client{};
-    GetClientRect(window(), &client);
-    GdiObject brush(CreateSolidBrush(l->backgroundColor));
-    FillRect(dc, &client, static_cast<HBRUSH>(brush.handle()));
+    fillScreenBackground(*this, dc);
     drawScreenPicture(*this, banner_, dc, kBannerId, l->bannerX, l->bannerY, l->bannerWidth, l->bannerHeight);
 }
 

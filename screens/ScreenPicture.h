@@ -1,9 +1,12 @@
 #pragma once
-// Draws one picture of a screen's cache through the screen's scratch context, so that the screen
-// invalidates exactly the picture's rectangle.
+// Drawing steps the screens share: the layout's background, and one picture of a screen's cache drawn
+// through the screen's scratch context, so that the screen invalidates exactly the picture's rectangle.
 
 #include "frame/BufferedView.h"
 #include "toolkit/BitmapCache.h"
+
+// Fills the view's whole client rectangle with the layout's background colour; returns that rectangle.
+RECT fillScreenBackground(BufferedView& view, HDC dc);
 
 // Loads the picture on first use; a picture that cannot be had draws nothing. The rectangle is the
 // layout's: the picture is copied from its top-left corner into it.
