@@ -3,6 +3,7 @@
 // whatever modal loop is running. The host window's close button still asks first.
 
 #include "frame/FrameTestSupport.h"
+#include "support/ChildProcess.h"
 
 #include "dialogs/DialogWindow.h"
 #include "menu/MenuBar.h"
@@ -14,14 +15,12 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -110,23 +109,9 @@ TEST_F(AppTest, ATerminateRequestEndsTheLoopFromInsideEveryModalLoopWithoutAnswe
 // A child process of the built program that can be signalled while it runs.
 class RunningProgram {
 public:
-    RunningProgram(std::vector<std::string> arguments, std::vector<std::string> extraEnvironment) {
-        const std::string program = std::string(NOMLET2_BINARY_DIR) + "/nomlet2";
-        arguments.insert(arguments.begin(), program);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        // The extra entries come first: the first of two equal names wins.
-        std::vector<char*> environment;
-        for (std::string& entry : extraEnvironment)
-            environment.push_back(entry.data());
-        for (char** entry = environ; *entry; ++entry)
-            environment.push_back(*entry);
-        environment.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0)
-            pid_ = 0;
-    }
+    RunningProgram(std::vector<std::string> arguments, std::vector<std::string> extraEnvironment)
+        : pid_(testsupport::spawnChildProcess(std::string(NOMLET2_BINARY_DIR) + "/nomlet2", std::move(arguments),
+                                              std::move(extraEnvironment))) {}
     ~RunningProgram() {
         if (running()) {
             kill(pid_, SIGKILL);

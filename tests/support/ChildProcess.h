@@ -13,26 +13,35 @@ extern char** environ;
 
 namespace testsupport {
 
-// The program's exit status, or -1 when it could not be started, did not end within limit (it is
-// then killed) or ended by a signal. It sees this process's environment plus extraEnvironment
-// ("NAME=value" entries).
-inline int runChildProcess(const std::string& program, std::vector<std::string> arguments,
-                           std::vector<std::string> extraEnvironment = {},
-                           std::chrono::seconds limit = std::chrono::seconds(60)) {
+// Starts program with arguments; it sees this process's environment with extraEnvironment ("NAME=value"
+// entries) put first, so that an extra entry wins over one of the same name. 0 when it could not start.
+inline pid_t spawnChildProcess(const std::string& program, std::vector<std::string> arguments,
+                               std::vector<std::string> extraEnvironment = {}) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::vector<char*> environment;
-    for (char** entry = environ; *entry; ++entry)
-        environment.push_back(*entry);
     for (std::string& entry : extraEnvironment)
         environment.push_back(entry.data());
+    for (char** entry = environ; *entry; ++entry)
+        environment.push_back(*entry);
     environment.push_back(nullptr);
 
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0)
+        return 0;
+    return child;
+}
+
+// The program's exit status, or -1 when it could not be started, did not end within limit (it is
+// then killed) or ended by a signal.
+inline int runChildProcess(const std::string& program, std::vector<std::string> arguments,
+                           std::vector<std::string> extraEnvironment = {},
+                           std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const pid_t child = spawnChildProcess(program, std::move(arguments), std::move(extraEnvironment));
+    if (child == 0)
         return -1;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
