@@ -21,7 +21,6 @@
 #include <thread>
 #include <unistd.h>
 
-
 namespace {
 
 using frametest::AppTest;
