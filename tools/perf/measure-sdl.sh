@@ -159,6 +159,7 @@ finish
 
 echo "== launch to the first presented frame (warm cache)"
 firsts=()
+cpus=()
 for run in 1 2 3 4 5 6; do
     rm -f "$WORK/first.txt"
     t0=$(now)
@@ -168,12 +169,17 @@ for run in 1 2 3 4 5 6; do
         grep -q 'first frame presented' "$WORK/first.txt" 2>/dev/null && break
         sleep 0.01
     done
-    t1=$(sed -n 's/.*first frame presented at //p' "$WORK/first.txt")
+    t1=$(sed -n 's/.*first frame presented at \([0-9.]*\),.*/\1/p' "$WORK/first.txt")
+    cpu=$(sed -n 's/.*processor time \([0-9.]*\) ms.*/\1/p' "$WORK/first.txt")
     kill -TERM "$(pgrep -P "$GAME_TIME")" 2>/dev/null || true
     wait "$GAME_TIME" || true
     GAME_TIME=
     # The first run warms the cache and is left out.
-    [ "$run" -gt 1 ] && firsts+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", 1000 * (b - a) }')")
+    if [ "$run" -gt 1 ]; then
+        firsts+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", 1000 * (b - a) }')")
+        cpus+=("$cpu")
+    fi
 done
 printf '%s\n' "${firsts[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "first frame: median %s ms (of %s: %s .. %s ms)\n", v[int((NR + 1) / 2)], NR, v[1], v[NR] }'
+printf '%s\n' "${cpus[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "  processor time until then: median %s ms\n", v[int((NR + 1) / 2)] }'
 echo "  peak memory of the last start: $(awk '{ printf "%.1f MB", $1 / 1024 }' "$WORK/first-time.txt")"

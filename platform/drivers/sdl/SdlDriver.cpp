@@ -110,10 +110,12 @@ void SdlDriver::present(const ScreenPixels& screen, const RECT& changed) {
 // For start-up measurements: the wall-clock moment the first frame went out, which a script
 // compares with the moment it launched the program.
 void SdlDriver::reportFirstFrame() {
-    timespec now{};
+    timespec now{}, used{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "nomlet2: first frame presented at %lld.%06ld\n", static_cast<long long>(now.tv_sec),
-                 now.tv_nsec / 1000);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    std::fprintf(stderr, "nomlet2: first frame presented at %lld.%06ld, processor time %.1f ms\n",
+                 static_cast<long long>(now.tv_sec), now.tv_nsec / 1000,
+                 double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6);
 }
 
 void SdlDriver::relayout() {
