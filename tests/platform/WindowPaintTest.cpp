@@ -1,6 +1,7 @@
 // Update regions, painting and the frame pacing.
 
 #include "WindowTestSupport.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -215,3 +216,47 @@ TEST_F(WindowPaint, ResizingARedrawClassInvalidatesTheWholeWindow) {
 }
 
 } // namespace
+
+// The paint DC is handed out again after EndPaint: a paint must find nothing the last one left in it,
+// the last paint's handle must be dead, and the drawing must stay inside the new update rectangle.
+TEST_F(WindowPaint, EachPaintGetsAFreshDcClippedToItsOwnUpdate) {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    HBRUSH fill = red;
+    HDC previous = nullptr;
+    handler() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        if (previous) {
+            EXPECT_EQ(GetTextColor(previous), CLR_INVALID) << "the last paint's DC still answers";
+            EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+            EXPECT_EQ(GetBkMode(dc), OPAQUE);
+            EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+        }
+        SetTextColor(dc, RGB(1, 2, 3));
+        SetBkMode(dc, TRANSPARENT);
+        SelectObject(dc, fill);
+        RECT all{0, 0, 240, 295};
+        FillRect(dc, &all, fill);
+        previous = dc;
+        EndPaint(h, &ps);
+        return 0;
+    };
+    HWND main = makeTopLevel();
+    ASSERT_TRUE(session.runUntilIdle());
+    ASSERT_EQ(session.pixel(50, 150), 0xFF0000u);
+
+    fill = blue;
+    RECT corner{0, 100, 10, 110};
+    InvalidateRect(main, &corner, FALSE);
+    nextFrame();
+    ASSERT_TRUE(session.runUntilIdle());
+    EXPECT_EQ(session.pixel(5, 105), 0x0000FFu);
+    EXPECT_EQ(session.pixel(50, 150), 0xFF0000u) << "the paint drew outside its update rectangle";
+    EXPECT_TRUE(DeleteObject(red)) << "the first paint's brush is still selected somewhere";
+    handler() = nullptr;
+    DestroyWindow(main);
+    DeleteObject(blue);
+}

@@ -66,7 +66,7 @@ int ReleaseDC(HWND, HDC handle) {
     DeviceContext* dc = findDc(handle);
     if (!dc || dc->kind() != DcKind::Surface)
         return 0;
-    dcTable().remove(handle);
+    destroyDc(handle);
     return 1;
 }
 
@@ -80,7 +80,7 @@ HDC CreateCompatibleDC(HDC reference) {
 BOOL DeleteDC(HDC handle) {
     if (!dcOrFail(handle))
         return FALSE;
-    dcTable().remove(handle);
+    destroyDc(handle);
     return TRUE;
 }
 

@@ -2,21 +2,45 @@
 
 #include "GdiObjects.h"
 
+#include <mutex>
+
 namespace platform {
 
 DeviceContext::DeviceContext(DcKind kind) : kind_(kind) {}
 
 DeviceContext::~DeviceContext() {
-    // Deselect everything so the objects can be deleted.
+    deselectAll();
+}
+
+// Deselects everything so the objects can be deleted.
+void DeviceContext::deselectAll() {
     for (HGDIOBJ handle : {bitmap_, brush_, pen_, font_})
         if (GdiObject* object = findGdiObject(handle))
             --object->selections;
+    bitmap_ = brush_ = pen_ = font_ = nullptr;
 }
 
-void DeviceContext::setTarget(Surface* surface, POINT origin, std::vector<RECT> clip) {
+void DeviceContext::recycle() {
+    deselectAll();
+    target_ = nullptr;
+    origin_ = {0, 0};
+    clip_.clear();
+    textColour = 0x000000;
+    backgroundColour = 0xFFFFFF;
+    backgroundMode = OPAQUE;
+    penPosition = {0, 0};
+}
+
+void DeviceContext::setTarget(Surface* surface, POINT origin, const std::vector<RECT>& clip) {
     target_ = surface;
     origin_ = origin;
-    clip_ = std::move(clip);
+    clip_.assign(clip.begin(), clip.end());
+}
+
+void DeviceContext::setTarget(Surface* surface, POINT origin, const RECT& clip) {
+    target_ = surface;
+    origin_ = origin;
+    clip_.assign(1, clip);
 }
 
 HGDIOBJ& DeviceContext::slotFor(GdiObject& object) {
@@ -88,6 +112,33 @@ DeviceContext* findDc(HDC dc) {
 
 namespace {
 
+constexpr size_t kSpareSurfaceDcs = 4;
+
+struct SpareSurfaceDcs {
+    SpareSurfaceDcs() { dcs.reserve(kSpareSurfaceDcs); }
+    std::mutex mutex;
+    std::vector<std::unique_ptr<DeviceContext>> dcs;
+};
+
+SpareSurfaceDcs& spareSurfaceDcs() {
+    // Never destroyed, like the DC table.
+    static auto* spares = new SpareSurfaceDcs;
+    return *spares;
+}
+
+std::unique_ptr<DeviceContext> takeSurfaceDc() {
+    SpareSurfaceDcs& spares = spareSurfaceDcs();
+    {
+        std::lock_guard lock(spares.mutex);
+        if (!spares.dcs.empty()) {
+            std::unique_ptr<DeviceContext> dc = std::move(spares.dcs.back());
+            spares.dcs.pop_back();
+            return dc;
+        }
+    }
+    return std::make_unique<DeviceContext>(DcKind::Surface);
+}
+
 HDC addDc(std::unique_ptr<DeviceContext> dc) {
     DeviceContext& context = *dc;
     for (int stock : {WHITE_BRUSH, BLACK_PEN, SYSTEM_FONT})
@@ -106,18 +157,33 @@ HDC createMemoryDC() {
 HDC createSurfaceDC(Surface* surface, POINT origin, const RECT& clip) {
     if (!surface)
         return nullptr;
-    auto dc = std::make_unique<DeviceContext>(DcKind::Surface);
-    dc->setTarget(surface, origin, {intersect(clip, surface->bounds())});
+    std::unique_ptr<DeviceContext> dc = takeSurfaceDc();
+    dc->setTarget(surface, origin, intersect(clip, surface->bounds()));
     return addDc(std::move(dc));
 }
 
-bool setSurfaceDCClip(HDC handle, std::vector<RECT> clip) {
+bool destroyDc(HDC handle) {
+    std::unique_ptr<DeviceContext> dc = dcTable().remove(handle);
+    if (!dc)
+        return false;
+    if (dc->kind() != DcKind::Surface)
+        return true;
+    dc->recycle();
+    SpareSurfaceDcs& spares = spareSurfaceDcs();
+    std::lock_guard lock(spares.mutex);
+    if (spares.dcs.size() < kSpareSurfaceDcs)
+        spares.dcs.push_back(std::move(dc));
+    return true;
+}
+
+bool setSurfaceDCClip(HDC handle, const std::vector<RECT>& clip) {
     DeviceContext* dc = findDc(handle);
     if (!dc || dc->kind() != DcKind::Surface)
         return false;
-    for (RECT& r : clip)
+    std::vector<RECT> kept(clip);
+    for (RECT& r : kept)
         r = intersect(r, dc->target()->bounds());
-    dc->setTarget(dc->target(), dc->origin(), std::move(clip));
+    dc->setTarget(dc->target(), dc->origin(), kept);
     return true;
 }
 

@@ -29,7 +29,11 @@ class DeviceContext {
     POINT origin() const { return origin_; }
     // Disjoint rectangles in surface coordinates; drawing never leaves them.
     const std::vector<RECT>& clip() const { return clip_; }
-    void setTarget(Surface* surface, POINT origin, std::vector<RECT> clip);
+    // The clip is copied into storage the DC keeps, so retargeting a DC does not allocate.
+    void setTarget(Surface* surface, POINT origin, const std::vector<RECT>& clip);
+    void setTarget(Surface* surface, POINT origin, const RECT& clip);
+    // Back to a fresh DC of its kind, nothing selected, keeping its storage for the next use.
+    void recycle();
 
     // Selects the object (which must be live), answering the one of its kind it replaces, or null when
     // it cannot be selected here.
@@ -60,6 +64,7 @@ class DeviceContext {
 
   private:
     HGDIOBJ& slotFor(GdiObject& object);
+    void deselectAll();
 
     DcKind kind_;
     Surface* target_ = nullptr;
@@ -80,8 +85,11 @@ HDC createMemoryDC();
 // A DC drawing on a surface it does not own, logical (0, 0) at origin, clipped to clip (surface
 // coordinates). ReleaseDC and DeleteDC free it; the surface must outlive it.
 HDC createSurfaceDC(Surface* surface, POINT origin, const RECT& clip);
+// Frees a DC of any kind (false for a bad handle). A window's paint makes and frees a surface DC every
+// frame, so a few freed ones are kept to be handed out again, under new handles.
+bool destroyDc(HDC dc);
 // Replaces a surface DC's clip with disjoint rectangles, e.g. a window's visible parts minus its children.
-bool setSurfaceDCClip(HDC dc, std::vector<RECT> clip);
+bool setSurfaceDCClip(HDC dc, const std::vector<RECT>& clip);
 
 // The window manager's maker of DCs for GetDC (client area) and GetWindowDC (whole window) of a window;
 // it answers a surface DC, or null for an unknown window.

@@ -5,8 +5,8 @@ namespace platform {
 void RectList::subtract(const RECT& cut) {
     if (rectIsEmpty(cut))
         return;
-    std::vector<RECT> kept;
-    kept.reserve(rects_.size() + 4);
+    std::vector<RECT>& kept = spare_;
+    kept.clear();
     for (const RECT& r : rects_) {
         RECT overlap = rectIntersection(r, cut);
         if (rectIsEmpty(overlap)) {
@@ -22,17 +22,17 @@ void RectList::subtract(const RECT& cut) {
             if (!rectIsEmpty(piece))
                 kept.push_back(piece);
     }
-    rects_ = std::move(kept);
+    rects_.swap(kept);
 }
 
 void RectList::intersect(const RECT& clip) {
-    std::vector<RECT> kept;
+    size_t kept = 0;
     for (const RECT& r : rects_) {
         RECT overlap = rectIntersection(r, clip);
         if (!rectIsEmpty(overlap))
-            kept.push_back(overlap);
+            rects_[kept++] = overlap;
     }
-    rects_ = std::move(kept);
+    rects_.resize(kept);
 }
 
 RECT RectList::bounds() const {

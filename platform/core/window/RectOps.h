@@ -48,6 +48,13 @@ public:
             rects_.push_back(r);
     }
 
+    // Start over with one rectangle (or none), keeping the storage.
+    void reset(const RECT& r) {
+        rects_.clear();
+        if (!rectIsEmpty(r))
+            rects_.push_back(r);
+    }
+    void clear() { rects_.clear(); }
     void subtract(const RECT& cut);
     void intersect(const RECT& clip);
     bool empty() const { return rects_.empty(); }
@@ -56,6 +63,8 @@ public:
 
 private:
     std::vector<RECT> rects_;
+    // Where subtract builds the new set; swapped with rects_, so a list in reuse stops allocating.
+    std::vector<RECT> spare_;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // DC of BeginPaint. Each is clipped to what its window shows; the clips follow the windows when
 // they move, hide or get covered, since a program may keep a window DC for as long as it likes.
 
+#include "RectOps.h"
 #include "platform/window.h"
 
 #include <optional>
@@ -32,9 +33,12 @@ private:
         std::optional<RECT> paintRect;
     };
     bool retarget(const Tracked& tracked);
+    void forgetReleased();
 
     WindowTree& tree_;
     std::vector<Tracked> dcs_;
+    // Scratch for the clips, kept between paints.
+    RectList region_;
 };
 
 } // namespace platform

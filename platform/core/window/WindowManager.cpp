@@ -299,8 +299,8 @@ bool WindowManager::canActivate(const Window& window) const {
 }
 
 void WindowManager::reset() {
-    std::vector<HWND> all = tree_.paintOrder();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
+    WindowTree::PaintOrder all = tree_.paintOrder();
+    for (auto it = all.handles().rbegin(); it != all.handles().rend(); ++it)
         tree_.remove(*it);
     queue_.clear();
     timers_.clear();

@@ -3,6 +3,7 @@
 #include "DeviceProfile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -157,10 +158,17 @@ HWND WindowTree::hitTestChildren(const Window& parent, POINT screen) const {
 }
 
 RectList WindowTree::visibleRegion(const Window& window, bool wholeWindow) const {
+    RectList region;
+    visibleRegion(window, wholeWindow, region);
+    return region;
+}
+
+void WindowTree::visibleRegion(const Window& window, bool wholeWindow, RectList& region) const {
+    region.clear();
     if (!isVisible(window))
-        return RectList();
+        return;
     const DeviceProfile& profile = deviceProfile();
-    RectList region(wholeWindow ? screenRect(window) : clientScreenRect(window));
+    region.reset(wholeWindow ? screenRect(window) : clientScreenRect(window));
     region.intersect(RECT{0, 0, profile.width, profile.height});
     for (HWND hwnd : window.children) {
         Window* child = get(hwnd);
@@ -178,14 +186,29 @@ RectList WindowTree::visibleRegion(const Window& window, bool wholeWindow) const
                 region.subtract(screenRect(*above));
         }
     }
-    return region;
 }
 
-std::vector<HWND> WindowTree::paintOrder() const {
+WindowTree::PaintOrder WindowTree::paintOrder() const {
     std::vector<HWND> out;
+    if (!spareOrders_.empty()) {
+        out = std::move(spareOrders_.back());
+        spareOrders_.pop_back();
+        out.clear();
+    }
     for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it)
         appendPaintOrder(*it, out);
-    return out;
+    return PaintOrder(*this, std::move(out));
+}
+
+WindowTree::PaintOrder::PaintOrder(const WindowTree& tree, std::vector<HWND> handles)
+    : tree_(&tree), handles_(std::move(handles)) {}
+
+WindowTree::PaintOrder::PaintOrder(PaintOrder&& other) noexcept
+    : tree_(std::exchange(other.tree_, nullptr)), handles_(std::move(other.handles_)) {}
+
+WindowTree::PaintOrder::~PaintOrder() {
+    if (tree_ && handles_.capacity() > 0)
+        tree_->spareOrders_.push_back(std::move(handles_));
 }
 
 void WindowTree::appendPaintOrder(HWND hwnd, std::vector<HWND>& out) const {

@@ -43,8 +43,28 @@ public:
     // The screen part of the window's client area (or whole window) that shows: minus its visible
     // children, minus every window in front of it.
     RectList visibleRegion(const Window& window, bool wholeWindow = false) const;
-    // Every window, parents before their children, back to front.
-    std::vector<HWND> paintOrder() const;
+    // The same into a list the caller keeps, so a paint need not allocate.
+    void visibleRegion(const Window& window, bool wholeWindow, RectList& out) const;
+
+    // Every window, parents before their children, back to front, as of the call: the caller may
+    // change the tree while walking it. The storage goes back to the tree afterwards, so walks in the
+    // message pump allocate nothing; walks nested inside one another each get their own.
+    class PaintOrder {
+    public:
+        PaintOrder(const WindowTree& tree, std::vector<HWND> handles);
+        PaintOrder(PaintOrder&& other) noexcept;
+        PaintOrder& operator=(PaintOrder&&) = delete;
+        ~PaintOrder();
+
+        std::vector<HWND>::const_iterator begin() const { return handles_.begin(); }
+        std::vector<HWND>::const_iterator end() const { return handles_.end(); }
+        const std::vector<HWND>& handles() const { return handles_; }
+
+    private:
+        const WindowTree* tree_;
+        std::vector<HWND> handles_;
+    };
+    PaintOrder paintOrder() const;
 
 private:
     std::vector<HWND>& siblingsOf(const Window& window);
@@ -55,6 +75,8 @@ private:
 
     HandleTable<Window> table_{HandleKind::Window};
     std::vector<HWND> topLevels_;
+    // Handed-back storage of finished paint-order walks.
+    mutable std::vector<std::vector<HWND>> spareOrders_;
 };
 
 } // namespace platform

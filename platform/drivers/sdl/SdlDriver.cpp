@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr uint32_t kMicrosPerSecond = 1000000;
 constexpr uint32_t kFallbackRefreshHz = 60;
+constexpr const char* kReportFirstFrameVariable = "NOMLET2_REPORT_FIRST_FRAME";
 
 bool displayAvailable() {
     return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -67,7 +70,7 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
 
 SdlDriver::SdlDriver(SDL_Window* window, SIZE screen)
     : window_(window), screen_(screen), wakeEvent_(SDL_RegisterEvents(1)),
-      frameMicros_(refreshMicros(window)) {
+      frameMicros_(refreshMicros(window)), reportFirstFrame_(std::getenv(kReportFirstFrameVariable) != nullptr) {
     SDL_StartTextInput();
     busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -101,7 +104,19 @@ void SdlDriver::present(const ScreenPixels& screen, const RECT& changed) {
     } else {
         blit(changed);
     }
-    ++presentCount_;
+    if (presentCount_++ == 0 && reportFirstFrame_)
+        reportFirstFrame();
+}
+
+// For start-up measurements: the wall-clock moment the first frame went out, which a script
+// compares with the moment it launched the program.
+void SdlDriver::reportFirstFrame() {
+    timespec now{}, used{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    std::fprintf(stderr, "nomlet2: first frame presented at %lld.%06ld, processor time %.1f ms\n",
+                 static_cast<long long>(now.tv_sec), now.tv_nsec / 1000,
+                 double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6);
 }
 
 void SdlDriver::relayout() {
@@ -128,30 +143,35 @@ void SdlDriver::blit(const RECT& changed) {
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
     const int f = box_.factor;
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    // The host pixels of one changed row, once: its other f - 1 host rows are copies of it.
+    const int hostLeft = std::max(0, box_.offsetX + int(area.left) * f);
+    const int hostRight = std::min(surface->w, box_.offsetX + int(area.right) * f);
+    const size_t rowSpan = hostRight > hostLeft ? size_t(hostRight - hostLeft) * size_t(bytesPerPixel) : 0;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* source = last_.pixels + size_t(y) * size_t(last_.stride);
-        for (int dy = 0; dy < f; ++dy) {
-            int hostY = box_.offsetY + y * f + dy;
-            if (hostY >= surface->h)
-                break;
-            auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + size_t(hostY) * size_t(surface->pitch);
-            for (int x = area.left; x < area.right; ++x) {
-                uint32_t rgb = source[x];
-                uint32_t host =
-                    direct ? (rgb | 0xFF000000u)
-                           : SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-                for (int dx = 0; dx < f; ++dx) {
-                    int hostX = box_.offsetX + x * f + dx;
-                    if (hostX >= surface->w)
-                        break;
-                    if (surface->format->BytesPerPixel == 4)
-                        reinterpret_cast<uint32_t*>(row)[hostX] = host;
-                    else
-                        SDL_memcpy(row + hostX * surface->format->BytesPerPixel, &host,
-                                   surface->format->BytesPerPixel);
-                }
+        const int firstHostY = box_.offsetY + y * f;
+        if (firstHostY >= surface->h || rowSpan == 0)
+            break;
+        auto* first = reinterpret_cast<uint8_t*>(surface->pixels) + size_t(firstHostY) * size_t(surface->pitch);
+        for (int x = area.left; x < area.right; ++x) {
+            uint32_t rgb = source[x];
+            uint32_t host = direct ? (rgb | 0xFF000000u)
+                                   : SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+            for (int dx = 0; dx < f; ++dx) {
+                int hostX = box_.offsetX + x * f + dx;
+                if (hostX >= surface->w)
+                    break;
+                if (bytesPerPixel == 4)
+                    reinterpret_cast<uint32_t*>(first)[hostX] = host;
+                else
+                    SDL_memcpy(first + hostX * bytesPerPixel, &host, bytesPerPixel);
             }
         }
+        const uint8_t* firstSpan = first + size_t(hostLeft) * size_t(bytesPerPixel);
+        for (int dy = 1; dy < f && firstHostY + dy < surface->h; ++dy)
+            SDL_memcpy(first + size_t(dy) * size_t(surface->pitch) + size_t(hostLeft) * size_t(bytesPerPixel),
+                       firstSpan, rowSpan);
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);

@@ -41,6 +41,7 @@ private:
     void translateMouse(const SDL_Event& event, InputSink& sink);
     void blit(const RECT& changed);
     void relayout();
+    void reportFirstFrame();
     // Wakes the event wait when the process is told to end; runs on its own thread.
     void watchTermination(int signalFd);
 
@@ -55,6 +56,7 @@ private:
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     int presentCount_ = 0;
+    bool reportFirstFrame_;
     int stopWatchPipe_[2] = {-1, -1};
     std::thread terminationWatch_;
 };
