@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,15 +49,21 @@ public:
 
     void createScreen(ScreenKind kind) override {
         App::createScreen(kind);
-        if (kind == ScreenKind::Game && game())
+        if (!screen())
+            return;
+        built.push_back(kind);
+        if (kind == ScreenKind::Game)
             gameLevels.push_back(game()->gameModel()->level);
     }
+
+    int builtCount(ScreenKind kind) const { return int(std::count(built.begin(), built.end(), kind)); }
 
     template <typename S> S* current() const { return dynamic_cast<S*>(screen()); }
     GameScreen* game() const { return current<GameScreen>(); }
     GameModel* gameModel() const { return game() ? game()->gameModel() : nullptr; }
 
-    // The level of every game screen built, in order.
+    // The kind of every screen built and the level of every game screen, in order.
+    std::vector<ScreenKind> built;
     std::vector<int> gameLevels;
 };
 
