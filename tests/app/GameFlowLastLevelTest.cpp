@@ -76,7 +76,8 @@ void PrintTo(const PassingCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class GameFlowPastTheLastLevel : public GameFlowLastLevelTest, public testing::WithParamInterface<PassingCase> {};
+class GameFlowPastTheLastLevel : public GameFlowLastLevelTest,
+                                 public testing::WithParamInterface<PassingCase> {};
 
 // However the progress came to it, a game screen ending with a level of 22 or more takes the game-over
 // branch: the champions, the prompt, and 22 as the level in the table.
@@ -102,7 +103,8 @@ TEST_P(GameFlowPastTheLastLevel, EndsTheGameAndStoresLevelTwentyTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameFlowPastTheLastLevel,
-                         testing::Values(PassingCase{"Level22Cleared", 22, 1}, PassingCase{"Level23Cleared", 23, 1},
+                         testing::Values(PassingCase{"Level22Cleared", 22, 1},
+                                         PassingCase{"Level23Cleared", 23, 1},
                                          PassingCase{"Level200Cleared", 200, 1},
                                          PassingCase{"Level40Lost", 40, 0}),
                          [](const testing::TestParamInfo<PassingCase>& info) { return info.param.name; });

@@ -18,7 +18,8 @@ struct TableRow {
 };
 
 void PrintTo(const TableRow& row, std::ostream* out) {
-    *out << "{" << testing::PrintToString(row.name) << ", level " << row.level << ", score " << row.score << "}";
+    *out << "{" << testing::PrintToString(row.name) << ", level " << row.level << ", score " << row.score
+         << "}";
 }
 
 class GameFlowTest : public testing::Test {
@@ -71,7 +72,8 @@ protected:
         std::vector<TableRow> rows;
         const RecordsTable& table = *app().recordsTable();
         for (int32_t r = 0; r < 10; ++r)
-            rows.push_back(TableRow{world.nameInRow(table, r), world.valueInRow(table, r, RecordsTable::kLevelColumn),
+            rows.push_back(TableRow{world.nameInRow(table, r),
+                                    world.valueInRow(table, r, RecordsTable::kLevelColumn),
                                     world.valueInRow(table, r, RecordsTable::kScoreColumn)});
         return rows;
     }

@@ -203,7 +203,8 @@ public:
         for (int x = 0; x < MazeGrid::kWidth; ++x)
             for (int y = 0; y < MazeGrid::kHeight; ++y)
                 maze.take(x, y);
-        ASSERT_TRUE(playUntil([&] { return app->game() != level || level->state() == GameState::Over; }, 200));
+        ASSERT_TRUE(
+            playUntil([&] { return app->game() != level || level->state() == GameState::Over; }, 200));
     }
 
     // The menu's Exit, the end of the loop, the shut-down and the application's end, as the program

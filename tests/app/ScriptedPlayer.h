@@ -19,25 +19,26 @@ public:
     ScriptedPlayer(FlowWorld& world, std::u16string name) : world_(world), name_(std::move(name)) {
         // The prompt runs a loop of its own: when it waits with nothing due, the name goes in.
         platform::HeadlessSession& session = world_.session;
-        session.driver().setWaitHandler([this, &session](platform::InputSink& sink, std::optional<uint32_t> deadline) {
-            platform::VirtualClock& clock = session.driver().virtualClock();
-            if (deadline && *deadline - clock.tickCount() <= FlowWorld::kFrameMs) {
-                clock.setTickCount(*deadline);
-                return;
-            }
-            HWND dialog = session.topDialog();
-            if (!dialog || dialog == answered_) {
-                ADD_FAILURE() << "the program waits for an answer nobody gives";
-                session.driver().endRun(sink);
-                return;
-            }
-            answered_ = dialog;
-            ++prompts;
-            if (onPrompt)
-                onPrompt();
-            session.type(name_);
-            session.key(VK_RETURN);
-        });
+        session.driver().setWaitHandler(
+            [this, &session](platform::InputSink& sink, std::optional<uint32_t> deadline) {
+                platform::VirtualClock& clock = session.driver().virtualClock();
+                if (deadline && *deadline - clock.tickCount() <= FlowWorld::kFrameMs) {
+                    clock.setTickCount(*deadline);
+                    return;
+                }
+                HWND dialog = session.topDialog();
+                if (!dialog || dialog == answered_) {
+                    ADD_FAILURE() << "the program waits for an answer nobody gives";
+                    session.driver().endRun(sink);
+                    return;
+                }
+                answered_ = dialog;
+                ++prompts;
+                if (onPrompt)
+                    onPrompt();
+                session.type(name_);
+                session.key(VK_RETURN);
+            });
     }
 
     // What the player does in this frame.

@@ -81,10 +81,11 @@ TEST(SoakTest, GameAfterGameTheHeapAndTheWindowSystemDoNotGrow) {
         ASSERT_LE(heap, firstHeap + kHeapSlack) << "after game " << gamesSeen;
     }
     ASSERT_GT(gamesSeen, kWarmUpGames) << "too few games to compare";
-    std::printf("soak: %.1f min of play, %d games, %d prompts; heap in use %zu bytes after game %d, %zu at the "
-                "end, %zu at most; %s\n",
-                world.session.now() / 60000.0, gamesSeen, player.prompts, firstHeap, kWarmUpGames, lastHeap,
-                peakHeap, testing::PrintToString(firstThings).c_str());
+    std::printf(
+        "soak: %.1f min of play, %d games, %d prompts; heap in use %zu bytes after game %d, %zu at the "
+        "end, %zu at most; %s\n",
+        world.session.now() / 60000.0, gamesSeen, player.prompts, firstHeap, kWarmUpGames, lastHeap, peakHeap,
+        testing::PrintToString(firstThings).c_str());
 }
 
 } // namespace

@@ -36,9 +36,10 @@ struct WholeGame {
 
     // The same game: the counts of live things are compared on their own.
     bool sameGame(const WholeGame& other) const {
-        return levels == other.levels && scores == other.scores && finalScore == other.finalScore && name == other.name &&
-               level == other.level && score == other.score && prompts == other.prompts &&
-               completionPages == other.completionPages && endTime == other.endTime;
+        return levels == other.levels && scores == other.scores && finalScore == other.finalScore &&
+               name == other.name && level == other.level && score == other.score &&
+               prompts == other.prompts && completionPages == other.completionPages &&
+               endTime == other.endTime;
     }
 };
 
@@ -127,10 +128,10 @@ TEST(WholeGameTest, AScriptedPlayerWinsAllTwentyTwoLevelsTwiceAlikeAndLeavesNoth
     // with the first prompt), so the counts are compared in the second game.
     const WholeGame second = playTheWholeGame(kSeed, false);
     EXPECT_EQ(second.atTheMenuAfter, second.atTheMenuBefore) << "the game left things behind";
-    EXPECT_TRUE(second.sameGame(first)) << "the same seed and player gave another game: scores "
-                                        << testing::PrintToString(first.scores) << " and "
-                                        << testing::PrintToString(second.scores) << ", ended at "
-                                        << first.endTime << " and " << second.endTime << " ms";
+    EXPECT_TRUE(second.sameGame(first))
+        << "the same seed and player gave another game: scores " << testing::PrintToString(first.scores)
+        << " and " << testing::PrintToString(second.scores) << ", ended at " << first.endTime << " and "
+        << second.endTime << " ms";
 }
 
 } // namespace

@@ -30,9 +30,9 @@ struct LiveThings {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const LiveThings& t) {
-    return out << "{gdi " << t.gdiObjects << ", dcs " << t.dcs << ", image lists " << t.imageLists << ", windows "
-               << t.windows << ", free object entries " << t.freeWindowObjectEntries << ", timers " << t.timers
-               << "}";
+    return out << "{gdi " << t.gdiObjects << ", dcs " << t.dcs << ", image lists " << t.imageLists
+               << ", windows " << t.windows << ", free object entries " << t.freeWindowObjectEntries
+               << ", timers " << t.timers << "}";
 }
 
 inline LiveThings liveThings(const platform::HeadlessSession& session) {
@@ -48,8 +48,12 @@ inline LiveThings liveThings(const platform::HeadlessSession& session) {
         ++timers;
         return false;
     });
-    return LiveThings{platform::gdiLiveObjectCount(), platform::gdiLiveDcCount(),
-                      platform::imageListTable().liveCount(), session.windows().size(), free, timers};
+    return LiveThings{platform::gdiLiveObjectCount(),
+                      platform::gdiLiveDcCount(),
+                      platform::imageListTable().liveCount(),
+                      session.windows().size(),
+                      free,
+                      timers};
 }
 
 } // namespace testsupport
