@@ -1,52 +1,19 @@
 // Whole levels played by a simple scripted player that heads for the nearest dot, with the model's
 // invariants checked after every tick.
 
+#include "DotSeeker.h"
 #include "GameModelWorld.h"
 
 #include <cstdlib>
 
 namespace {
 
+using gametest::DotSeeker;
+using gametest::isEdible;
+
 constexpr uint32_t kFrame = 16;
 // Ten minutes of play: far more than a level lasts when its lives run out.
 constexpr int kMaxTicks = 10 * 60 * 1000 / kFrame;
-
-bool isEdible(CellKind kind) {
-    return kind == CellKind::Dot || kind == CellKind::Energizer;
-}
-
-// The nearest edible cell by grid distance among the reachable ones; here when none is left.
-CellPoint nearestDot(const GameModel& model, CellPoint here) {
-    CellPoint best = here;
-    int bestDistance = 1 << 30;
-    for (int y = 0; y < MazeGrid::kHeight; ++y)
-        for (int x = 0; x < MazeGrid::kWidth; ++x) {
-            if (!isEdible(model.maze.kindAt(x, y)))
-                continue;
-            int distance = std::abs(x - here.x) + std::abs(y - here.y);
-            if (distance >= bestDistance || !model.maze.isReachable(here, at(x, y)))
-                continue;
-            best = at(x, y);
-            bestDistance = distance;
-        }
-    return best;
-}
-
-// Heads for the nearest dot, choosing another one only once it has been eaten.
-class DotSeeker {
-public:
-    Direction steer(const GameModel& model, const PlayerActor& player) {
-        CellPoint here = player.currentCell();
-        here.x %= MazeGrid::kWidth;
-        here.y %= MazeGrid::kHeight;
-        if (!isEdible(model.maze.kindAt(goal_)) || !model.maze.isReachable(here, goal_))
-            goal_ = nearestDot(model, here);
-        return model.maze.firstStepDirection(here, goal_);
-    }
-
-private:
-    CellPoint goal_{};
-};
 
 int edibleCells(const MazeGrid& maze) {
     int count = 0;

@@ -3,11 +3,7 @@
 
 #include "ScreensTestSupport.h"
 
-#include "gdi/DeviceContext.h"
-#include "gdi/GdiObjects.h"
-#include "gdi/ImageList.h"
-#include "toolkit/WindowObject.h"
-#include "toolkit/WindowRegistry.h"
+#include "support/LiveThings.h"
 
 #include <memory>
 
@@ -15,41 +11,11 @@ namespace {
 
 using screentest::ScreensTest;
 
-struct LiveThings {
-    size_t gdiObjects;
-    size_t dcs;
-    size_t imageLists;
-    size_t windows;
-    int freeWindowObjectEntries;
-    int timers;
-
-    bool operator==(const LiveThings&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const LiveThings& t) {
-    return out << "{gdi " << t.gdiObjects << ", dcs " << t.dcs << ", image lists " << t.imageLists << ", windows "
-               << t.windows << ", free object entries " << t.freeWindowObjectEntries << ", timers " << t.timers
-               << "}";
-}
+using testsupport::LiveThings;
 
 class ScreenLifetimeTest : public ScreensTest {
 protected:
-    LiveThings liveThings() const {
-        // Objects made here take the free entries of the window registry, and leave them again.
-        std::vector<std::unique_ptr<WindowObject>> probes;
-        int free = 0;
-        for (int i = 0; i < kWindowRegistrySize; ++i) {
-            probes.push_back(std::make_unique<WindowObject>());
-            free += isWindowObject(probes.back().get());
-        }
-        int timers = 0;
-        platform::windowManager().timers().due(UINT64_MAX, [&](const platform::Timer&) {
-            ++timers;
-            return false;
-        });
-        return LiveThings{platform::gdiLiveObjectCount(), platform::gdiLiveDcCount(),
-                          platform::imageListTable().liveCount(), session.windows().size(), free, timers};
-    }
+    LiveThings liveThings() const { return testsupport::liveThings(session); }
 
     AppScreen* make(ScreenKind kind, Model* model) {
         switch (kind) {
