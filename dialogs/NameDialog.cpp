@@ -54,6 +54,13 @@ void NameDialog::layOutForMessage(HWND hDlg) const {
     RECT frame{};
     GetWindowRect(hDlg, &frame);
     MoveWindow(hDlg, frame.left, frame.top, kDialogWidth, kDialogHeight, TRUE);
+    // The device's caption is thinner than ours: grow the dialog until OK stands whole inside it,
+    // with the margin the message keeps above.
+    RECT client{};
+    GetClientRect(hDlg, &client);
+    const int shortBy = kOkBox.bottom + kMessageBox.top - client.bottom;
+    if (shortBy > 0)
+        MoveWindow(hDlg, frame.left, frame.top, kDialogWidth, kDialogHeight + shortBy, TRUE);
     HWND messageField = GetDlgItem(hDlg, kMessageId);
     moveTo(messageField, kMessageBox);
     moveTo(entryField_, kEntryBox);

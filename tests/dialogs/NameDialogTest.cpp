@@ -90,15 +90,17 @@ TEST_F(NameDialogTest, WithoutAMessageTheTemplateLayoutStaysAndTheMessageIsHidde
     EXPECT_NE(frame.bottom - frame.top, 120);
 }
 
-TEST_F(NameDialogTest, WithAMessageTheDialogGrowsAndShowsItAboveTheEntry) {
+TEST_F(NameDialogTest, WithAMessageTheDialogGrowsAndShowsItAboveTheEntryWithOkWhole) {
     Buffer buffer = untouchedBuffer();
     RECT frame{};
     RECT message{};
     RECT entry{};
     RECT ok{};
+    RECT client{};
     std::u16string messageText;
     session.whenWaiting([&] {
         GetWindowRect(session.topDialog(), &frame);
+        GetClientRect(session.topDialog(), &client);
         message = controlBox(NameDialog::kMessageId);
         entry = controlBox(NameDialog::kEntryId);
         ok = controlBox(IDOK);
@@ -107,7 +109,11 @@ TEST_F(NameDialogTest, WithAMessageTheDialogGrowsAndShowsItAboveTheEntry) {
     });
     ask(buffer, 10, u"You did well");
     EXPECT_EQ(frame.right - frame.left, 168);
-    EXPECT_EQ(frame.bottom - frame.top, 120);
+    // 120 high as on the device, or taller where our caption leaves OK short of room.
+    EXPECT_GE(frame.bottom - frame.top, 120);
+    EXPECT_EQ(client.bottom, frame.bottom - frame.top <= 120 ? client.bottom : 92 + 5)
+        << "grown exactly to fit OK with its margin";
+    EXPECT_LE(92 + 5, client.bottom) << "OK stands whole inside the dialog";
     EXPECT_EQ(messageText, u"You did well");
     auto same = [](RECT a, RECT b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
