@@ -74,6 +74,15 @@ std::string escapeControls(const std::string& text) {
     return out;
 }
 
+// A visible window still has something to paint.
+bool paintsPending() {
+    WindowTree& tree = windowManager().tree();
+    for (HWND hwnd : tree.paintOrder())
+        if (Window* w = tree.get(hwnd); w && !w->update.empty() && tree.isVisible(*w))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool scriptKey(const std::string& name, UINT* vk, WCHAR* ch) {
@@ -157,6 +166,11 @@ void HeadlessScript::onWait(InputSink& sink, std::optional<uint32_t> deadline, V
     if (waitTarget_) {
         advanceTowardsTarget(deadline, clock);
         return;
+    }
+    if (pendingShot_) {
+        Command shot = *pendingShot_;
+        pendingShot_.reset();
+        takeScreenshot(shot);
     }
     while (next_ < commands_.size()) {
         const Command& command = commands_[next_++];
@@ -245,7 +259,7 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
         fail(command, "no visible window titled \"" + command.argument + "\"");
         return false;
     }
-    return runScreenCommand(command);
+    return runScreenCommand(command, clock);
 }
 
 bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
@@ -256,7 +270,10 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
             word.size() < command.argument.size() ? command.argument.substr(word.size() + 1) : "";
         for (const NamedAnswer& answer : kAnswers)
             if (word == answer.name) {
-                scriptedAnswers().push(ScriptedAnswer{answer.button, toUtf16(text)});
+                // A box already open (one that opened by itself, say) is answered now; else the next.
+                ScriptedAnswer given{answer.button, toUtf16(text)};
+                if (!answerOpenDialog(topModalDialog(), given))
+                    scriptedAnswers().push(given);
                 return false;
             }
         fail(command, "answer needs ok, cancel, yes or no");
@@ -277,11 +294,19 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
     return true;
 }
 
-bool HeadlessScript::runScreenCommand(const Command& command) {
+bool HeadlessScript::runScreenCommand(const Command& command, VirtualClock& clock) {
     if (command.name == "screenshot") {
-        // Nothing after a lost screenshot would mean anything: the script ends here.
-        if (command.argument.empty() || !writeScreenPng(command.argument))
-            stop(command, "cannot write the screenshot \"" + command.argument + "\"");
+        // What is still to be painted (a pop-up just closed, say) reaches the screen first: the shot
+        // is taken once the next frame has been painted.
+        if (!command.argument.empty() && paintsPending()) {
+            pendingShot_ = command;
+            FramePacer& pacer = windowManager().pacer();
+            uint64_t now = pacer.now();
+            uint64_t nextFrame = pacer.frameStart(pacer.frameAt(now) + 1);
+            waitTarget_ = clock.tickCount() + static_cast<uint32_t>(nextFrame - now);
+            return false;
+        }
+        takeScreenshot(command);
         return false;
     }
     std::istringstream in(command.argument);
@@ -311,6 +336,12 @@ bool HeadlessScript::runScreenCommand(const Command& command) {
         fail(command, what);
     }
     return false;
+}
+
+void HeadlessScript::takeScreenshot(const Command& command) {
+    // Nothing after a lost screenshot would mean anything: the script ends here.
+    if (command.argument.empty() || !writeScreenPng(command.argument))
+        stop(command, "cannot write the screenshot \"" + command.argument + "\"");
 }
 
 bool HeadlessScript::continueMenu(InputSink& sink) {
