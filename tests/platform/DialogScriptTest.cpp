@@ -2,7 +2,7 @@
 // answers the dialog or message box open now, or else the next one to open.
 
 #include "DialogTestSupport.h"
-#include "platform/drivers/headless/HeadlessScript.h"
+#include "platform/core/automation/HeadlessScript.h"
 
 namespace {
 

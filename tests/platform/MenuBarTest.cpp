@@ -4,7 +4,7 @@
 
 #include "MenuTestSupport.h"
 #include "VirtualClock.h"
-#include "platform/drivers/headless/HeadlessScript.h"
+#include "platform/core/automation/HeadlessScript.h"
 #include "support/PngFile.h"
 #include "window/TaskBar.h"
 
