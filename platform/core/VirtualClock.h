@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// One frame of a run on this clock: a script's `frames N` moves it by N of them.
+constexpr uint32_t kVirtualFrameMs = 16;
+
 class VirtualClock : public Clock {
 public:
     // Starts at tick 0 on a fixed date.

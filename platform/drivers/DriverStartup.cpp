@@ -1,8 +1,8 @@
 #include "DriverStartup.h"
 
 #include "DeviceProfile.h"
+#include "automation/HeadlessScript.h"
 #include "headless/HeadlessDriver.h"
-#include "headless/HeadlessScript.h"
 #include "process/RuntimeDirectory.h"
 #include "sdl/SdlDriver.h"
 #include "window/InstanceChannel.h"

@@ -5,7 +5,7 @@
 #include "frame/AppScreen.h"
 #include "frame/ScreenLayout.h"
 #include "frame/ScreenModel.h"
-#include "platform/drivers/headless/HeadlessSession.h"
+#include "platform/core/automation/HeadlessSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The script commands for dialogs: click ID presses a control of the topmost dialog, answer BUTTON
-// answers the next dialog or message box to open.
+// answers the dialog or message box open now, or else the next one to open.
 
 #include "DialogTestSupport.h"
-#include "platform/drivers/headless/HeadlessScript.h"
+#include "platform/core/automation/HeadlessScript.h"
 
 namespace {
 
@@ -71,6 +71,26 @@ TEST_F(DialogScript, AnswerWaitsForTheNextMessageBoxTheProgramOpens) {
     runProgram();
     EXPECT_EQ(answers, (std::vector<int>{IDNO, IDOK}));
     EXPECT_EQ(name, u"Ada");
+    EXPECT_EQ(script.failures(), 0);
+}
+
+TEST_F(DialogScript, AnswerClosesABoxThatOpenedByItselfAndKeepsTheNextAnswerForTheNextBox) {
+    // The first box opens before the script has said anything, as a question at start-up does; the
+    // second answer comes while the first one's is still on its way, so it waits for the next box.
+    follow("answer yes\nanswer no\nframes 1\nkey q\n");
+    std::vector<int> answers;
+    handler() = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd != main)
+            return std::nullopt;
+        if (message == WM_USER || (message == WM_KEYDOWN && wParam == 'Q'))
+            answers.push_back(MessageBoxW(hwnd, u"Run the troubleshooter?", u"Note", MB_YESNO));
+        if (message == WM_DESTROY)
+            PostQuitMessage(0);
+        return std::nullopt;
+    };
+    PostMessageW(main, WM_USER, 0, 0);
+    runProgram();
+    EXPECT_EQ(answers, (std::vector<int>{IDYES, IDNO}));
     EXPECT_EQ(script.failures(), 0);
 }
 

@@ -5,7 +5,7 @@
 #include "VirtualClock.h"
 #include "WindowTestSupport.h"
 #include "gdi/PngWriter.h"
-#include "platform/drivers/headless/HeadlessScript.h"
+#include "platform/core/automation/HeadlessScript.h"
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 

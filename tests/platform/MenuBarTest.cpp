@@ -4,7 +4,8 @@
 
 #include "MenuTestSupport.h"
 #include "VirtualClock.h"
-#include "platform/drivers/headless/HeadlessScript.h"
+#include "platform/core/automation/HeadlessScript.h"
+#include "support/PngFile.h"
 #include "window/TaskBar.h"
 
 #include <cstdio>
@@ -244,6 +245,40 @@ protected:
 
     HBRUSH blue = CreateSolidBrush(RGB(0x00, 0x20, 0x60));
 };
+
+TEST_F(MenuPictures, AScriptScreenshotRightAfterAMenuShowsTheClosedPopUpRepainted) {
+    startWithPaintedWindow(BarPath::Shell);
+    std::string path = std::string(NOMLET2_BINARY_DIR) + "/menu-script-closed.png";
+    std::remove(path.c_str());
+    platform::HeadlessScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("menu Game/Pause\nscreenshot " + path + "\n", &error)) << error;
+    platform::VirtualClock& clock = session.driver().virtualClock();
+    session.driver().setWaitHandler([&](platform::InputSink& sink, std::optional<uint32_t> deadline) {
+        script.onWait(sink, deadline, clock);
+    });
+    auto previous = handler();
+    handler() = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_DESTROY && h == main)
+            PostQuitMessage(0);
+        return previous(h, m, w, l);
+    };
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(commands(), std::vector<WPARAM>{1206});
+    EXPECT_EQ(script.failures(), 0);
+    testsupport::PngPixels shot = testsupport::readPng(path);
+    ASSERT_FALSE(shot.pixels.empty()) << path;
+    // The whole client area between the taskbar and the bar is the window's own blue again.
+    int stray = 0;
+    for (int y = 26; y < 295; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            stray += shot.at(x, y) != 0x002060u;
+    EXPECT_EQ(stray, 0) << path;
+}
 
 TEST_F(MenuPictures, TheShellBarsThreePopUpsAndTheSubMenu) {
     startWithPaintedWindow(BarPath::Shell);

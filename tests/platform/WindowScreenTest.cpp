@@ -2,7 +2,7 @@
 
 #include "VirtualClock.h"
 #include "WindowTestSupport.h"
-#include "platform/drivers/headless/HeadlessScript.h"
+#include "platform/core/automation/HeadlessScript.h"
 #include "platform/gdi.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "toolkit/Window.h"
 #include "toolkit/WindowRegistry.h"
 
-#include "platform/drivers/headless/HeadlessSession.h"
+#include "platform/core/automation/HeadlessSession.h"
 
 #include <gtest/gtest.h>
 

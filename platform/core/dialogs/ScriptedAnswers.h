@@ -21,15 +21,25 @@ public:
     void push(ScriptedAnswer answer) { waiting_.push_back(std::move(answer)); }
     std::optional<ScriptedAnswer> take();
     bool empty() const { return waiting_.empty(); }
-    void clear() { waiting_.clear(); }
+    void clear() {
+        waiting_.clear();
+        lastAnswered_ = nullptr;
+    }
+    // The dialog answered last: its answer is posted and may not have been read yet.
+    HWND lastAnswered() const { return lastAnswered_; }
+    void setLastAnswered(HWND dialog) { lastAnswered_ = dialog; }
 
 private:
     std::deque<ScriptedAnswer> waiting_;
+    HWND lastAnswered_ = nullptr;
 };
 
 ScriptedAnswers& scriptedAnswers();
 
 // Gives a waiting answer to a modal run that has just shown its dialog.
 void answerIfScripted(HWND dialog);
+// Answers a dialog that is open already (one that opened by itself, say): false when it was
+// answered before, so the answer should wait for the next dialog instead.
+bool answerOpenDialog(HWND dialog, const ScriptedAnswer& answer);
 
 } // namespace platform

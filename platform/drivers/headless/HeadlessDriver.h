@@ -14,7 +14,7 @@ namespace platform {
 class HeadlessDriver : public Driver {
 public:
     // One headless frame: `frames N` in a script advances N of them.
-    static constexpr uint32_t kFrameMs = 16;
+    static constexpr uint32_t kFrameMs = kVirtualFrameMs;
 
     // What to do when the program waits for input: a script feeds the next command; without one
     // the run is over (a close request, then the end of input).

@@ -1,10 +1,8 @@
 #include "HeadlessSession.h"
 
 #include "MenuChooser.h"
-#include "dialogs/DialogWindow.h"
 #include "dialogs/ScriptedAnswers.h"
-#include "gdi/PngWriter.h"
-#include "gdi/ScreenSurface.h"
+#include "platform/dialogs.h"
 #include "window/TaskBar.h"
 #include "window/WindowManager.h"
 
@@ -33,8 +31,7 @@ void HeadlessSession::push(const InputEvent& event) {
 }
 
 void HeadlessSession::key(UINT vk, WCHAR ch) {
-    keyDown(vk, ch);
-    keyUp(vk);
+    pressKey(*this, vk, ch);
 }
 
 void HeadlessSession::keyDown(UINT vk, WCHAR ch) {
@@ -51,8 +48,7 @@ void HeadlessSession::type(const std::u16string& text) {
 }
 
 void HeadlessSession::tap(int x, int y) {
-    stylusDown(x, y);
-    stylusUp(x, y);
+    tapAt(*this, x, y);
 }
 
 void HeadlessSession::stylusDown(int x, int y) {
@@ -142,7 +138,7 @@ void HeadlessSession::whenWaiting(std::function<void()> step) {
 void HeadlessSession::onWait(InputSink& sink) {
     if (frameOwed_) {
         frameOwed_ = false;
-        driver_->virtualClock().setTickCount(now() + HeadlessDriver::kFrameMs);
+        driver_->virtualClock().setTickCount(now() + kVirtualFrameMs);
         return;
     }
     if (steps_.empty()) {
@@ -156,23 +152,22 @@ void HeadlessSession::onWait(InputSink& sink) {
 }
 
 void HeadlessSession::answerNext(int button, const std::u16string& text) {
-    scriptedAnswers().push(ScriptedAnswer{button, text});
+    answerNextDialog(button, text);
 }
 
 HWND HeadlessSession::topDialog() const {
-    return topModalDialog();
+    return platform::topDialog();
 }
 
 HWND HeadlessSession::dialogControl(int id) const {
-    HWND dialog = topDialog();
-    return dialog ? GetDlgItem(dialog, id) : nullptr;
+    return platform::dialogControl(id);
 }
 
 bool HeadlessSession::click(int id) {
     RECT place;
     if (!GetWindowRect(dialogControl(id), &place))
         return false;
-    tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    tapCentre(*this, place);
     return true;
 }
 
@@ -192,27 +187,15 @@ uint32_t HeadlessSession::now() const {
 }
 
 std::vector<WindowInfo> HeadlessSession::windows() const {
-    std::vector<WindowInfo> out;
-    WindowTree& tree = windowManager().tree();
-    for (HWND hwnd : tree.paintOrder()) {
-        Window* w = tree.get(hwnd);
-        out.push_back(WindowInfo{hwnd, w->windowClass->name, w->text, tree.screenRect(*w), tree.isVisible(*w),
-                                 w->isChild()});
-    }
-    return out;
+    return listWindows();
 }
 
-} // namespace platform
-
-namespace platform {
-
 uint32_t HeadlessSession::pixel(int x, int y) const {
-    const Surface& screen = screenSurface();
-    return screen.contains(x, y) ? screen.pixel(x, y) : 0;
+    return screenPixel(x, y);
 }
 
 bool HeadlessSession::saveScreenshot(const std::string& path) const {
-    return writeScreenPng(path);
+    return writeScreenshot(path);
 }
 
 } // namespace platform

@@ -1,14 +1,10 @@
 #include "HeadlessScript.h"
 
-#include "HeadlessDriver.h"
+#include "Automation.h"
 #include "VirtualClock.h"
-#include "dialogs/DialogWindow.h"
-#include "dialogs/ScriptedAnswers.h"
-#include "gdi/PngWriter.h"
-#include "gdi/ScreenSurface.h"
+#include "platform/dialogs.h"
 #include "platform/window.h"
 #include "text/Utf8.h"
-#include "window/WindowManager.h"
 
 #include <cctype>
 #include <cerrno>
@@ -158,6 +154,11 @@ void HeadlessScript::onWait(InputSink& sink, std::optional<uint32_t> deadline, V
         advanceTowardsTarget(deadline, clock);
         return;
     }
+    if (pendingShot_) {
+        Command shot = *pendingShot_;
+        pendingShot_.reset();
+        takeScreenshot(shot);
+    }
     while (next_ < commands_.size()) {
         const Command& command = commands_[next_++];
         if (run(command, sink, clock))
@@ -195,9 +196,11 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
             fail(command, "unknown key \"" + command.argument + "\"");
             return false;
         }
-        if (name != "keyup")
+        if (name == "key")
+            pressKey(sink, vk, ch);
+        else if (name == "keydown")
             sink.push(InputEvent{Kind::KeyDown, vk, ch});
-        if (name != "keydown")
+        else
             sink.push(InputEvent{Kind::KeyUp, vk});
         return true;
     }
@@ -205,9 +208,7 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
         std::vector<long> xy;
         if (!numbersOk(command, &xy, 2, kMinCoordinate, kMaxCoordinate, "tap needs X Y"))
             return false;
-        int x = static_cast<int>(xy[0]), y = static_cast<int>(xy[1]);
-        sink.push(InputEvent{Kind::StylusDown, 0, 0, x, y});
-        sink.push(InputEvent{Kind::StylusUp, 0, 0, x, y});
+        tapAt(sink, static_cast<int>(xy[0]), static_cast<int>(xy[1]));
         return true;
     }
     if (name == "type") {
@@ -217,7 +218,7 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
     }
     if (name == "wait" || name == "frames") {
         std::vector<long> n;
-        const long unit = name == "frames" ? HeadlessDriver::kFrameMs : 1;
+        const long unit = name == "frames" ? kVirtualFrameMs : 1;
         if (!numbersOk(command, &n, 1, 0, kMaxWaitMs / unit, name + " needs a count"))
             return false;
         uint32_t ms = static_cast<uint32_t>(n[0] * unit);
@@ -237,26 +238,21 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
     if (name == "click" || name == "answer")
         return runDialogCommand(command, sink);
     if (name == "expect-window") {
-        std::u16string title = toUtf16(command.argument);
-        WindowTree& tree = windowManager().tree();
-        for (HWND hwnd : tree.paintOrder())
-            if (Window* w = tree.get(hwnd); w && w->text == title && tree.isVisible(*w))
-                return false;
-        fail(command, "no visible window titled \"" + command.argument + "\"");
+        if (!visibleWindowTitled(toUtf16(command.argument)))
+            fail(command, "no visible window titled \"" + command.argument + "\"");
         return false;
     }
-    return runScreenCommand(command);
+    return runScreenCommand(command, clock);
 }
 
 bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
-    using Kind = InputEvent::Kind;
     if (command.name == "answer") {
         std::string word = command.argument.substr(0, command.argument.find(' '));
         std::string text =
             word.size() < command.argument.size() ? command.argument.substr(word.size() + 1) : "";
         for (const NamedAnswer& answer : kAnswers)
             if (word == answer.name) {
-                scriptedAnswers().push(ScriptedAnswer{answer.button, toUtf16(text)});
+                answerDialog(answer.button, toUtf16(text));
                 return false;
             }
         fail(command, "answer needs ok, cancel, yes or no");
@@ -266,22 +262,24 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
     if (!numbersOk(command, &id, 1, 0, kMaxControlId, "click needs a control id"))
         return false;
     RECT place;
-    HWND dialog = topModalDialog();
-    if (!dialog || !GetWindowRect(GetDlgItem(dialog, static_cast<int>(id[0])), &place)) {
+    if (!GetWindowRect(dialogControl(static_cast<int>(id[0])), &place)) {
         fail(command, "no control " + command.argument + " in an open dialog");
         return false;
     }
-    int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
-    sink.push(InputEvent{Kind::StylusDown, 0, 0, x, y});
-    sink.push(InputEvent{Kind::StylusUp, 0, 0, x, y});
+    tapCentre(sink, place);
     return true;
 }
 
-bool HeadlessScript::runScreenCommand(const Command& command) {
+bool HeadlessScript::runScreenCommand(const Command& command, VirtualClock& clock) {
     if (command.name == "screenshot") {
-        // Nothing after a lost screenshot would mean anything: the script ends here.
-        if (command.argument.empty() || !writeScreenPng(command.argument))
-            stop(command, "cannot write the screenshot \"" + command.argument + "\"");
+        // What is still to be painted (a pop-up just closed, say) reaches the screen first: the shot
+        // is taken once the next frame has been painted.
+        if (!command.argument.empty() && paintsPending()) {
+            pendingShot_ = command;
+            waitTarget_ = clock.tickCount() + msToNextFrame();
+            return false;
+        }
+        takeScreenshot(command);
         return false;
     }
     std::istringstream in(command.argument);
@@ -299,18 +297,23 @@ bool HeadlessScript::runScreenCommand(const Command& command) {
                    "expect-pixel needs X Y RRGGBB"))
         return false;
     long x = xy[0], y = xy[1];
-    const Surface& screen = screenSurface();
-    if (!screen.contains(static_cast<int>(x), static_cast<int>(y))) {
+    if (!onScreen(static_cast<int>(x), static_cast<int>(y))) {
         fail(command, "the pixel lies off the screen");
         return false;
     }
-    uint32_t seen = screen.pixel(static_cast<int>(x), static_cast<int>(y));
+    uint32_t seen = screenPixel(static_cast<int>(x), static_cast<int>(y));
     if (seen != expected) {
         char what[64];
         std::snprintf(what, sizeof what, "pixel %ld %ld is %06X, not %06lX", x, y, seen, expected);
         fail(command, what);
     }
     return false;
+}
+
+void HeadlessScript::takeScreenshot(const Command& command) {
+    // Nothing after a lost screenshot would mean anything: the script ends here.
+    if (command.argument.empty() || !writeScreenshot(command.argument))
+        stop(command, "cannot write the screenshot \"" + command.argument + "\"");
 }
 
 bool HeadlessScript::continueMenu(InputSink& sink) {

@@ -1,5 +1,6 @@
 #include "MenuChooser.h"
 
+#include "Automation.h"
 #include "menu/Menu.h"
 #include "menu/MenuBar.h"
 #include "menu/MenuTracker.h"
@@ -33,7 +34,7 @@ bool MenuChooser::step(InputSink& sink) {
     if (closing_) {
         // A key that never arrives (no window takes the keys) must not keep the run waiting.
         if (tracker.tracking() && escapes_++ < kMaxEscapes) {
-            escape(sink);
+            pressKey(sink, VK_ESCAPE, 0x1B);
             return true;
         }
         finished_ = true;
@@ -57,7 +58,7 @@ bool MenuChooser::openBar(InputSink& sink) {
     if (menuTracker().tracking()) {
         if (escapes_++ >= kMaxEscapes)
             return failAndClose(sink, "a menu left open does not close");
-        escape(sink);
+        pressKey(sink, VK_ESCAPE, 0x1B);
         return true;
     }
     if (parts_.size() < 2)
@@ -67,7 +68,7 @@ bool MenuChooser::openBar(InputSink& sink) {
         return failAndClose(sink, "the main window has no menu bar");
     for (int i = 0; i < bar->buttonCount(); ++i)
         if (menuTextWithoutPrefixes(bar->button(i).text) == parts_[0]) {
-            tap(sink, bar->buttonScreenRect(i));
+            tapCentre(sink, bar->buttonScreenRect(i));
             opened_ = 1;
             return true;
         }
@@ -90,7 +91,7 @@ bool MenuChooser::tapEntry(InputSink& sink) {
             return failAndClose(sink, "the entry " + name + " opens a sub-menu");
         if (!last && !item.opensPopup)
             return failAndClose(sink, "the entry " + name + " has no sub-menu");
-        tap(sink, item.screen);
+        tapCentre(sink, item.screen);
         if (last)
             entryTapped_ = true;
         else
@@ -106,17 +107,6 @@ bool MenuChooser::failAndClose(InputSink& sink, const std::string& what) {
         error_ = what;
     closing_ = true;
     return step(sink);
-}
-
-void MenuChooser::tap(InputSink& sink, const RECT& rect) {
-    int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
-    sink.push(InputEvent{InputEvent::Kind::StylusDown, 0, 0, x, y});
-    sink.push(InputEvent{InputEvent::Kind::StylusUp, 0, 0, x, y});
-}
-
-void MenuChooser::escape(InputSink& sink) {
-    sink.push(InputEvent{InputEvent::Kind::KeyDown, VK_ESCAPE, 0x1B});
-    sink.push(InputEvent{InputEvent::Kind::KeyUp, VK_ESCAPE});
 }
 
 } // namespace platform

@@ -2,8 +2,8 @@
 // A scripted headless run: one command per line, fed to the program whenever it waits for input.
 // Commands: key NAME, keydown NAME, keyup NAME, tap X Y, type TEXT, wait MS, frames N,
 // menu TITLE/ENTRY[/ENTRY], click ID (taps the control of the topmost dialog), answer BUTTON [TEXT]
-// (ok, cancel, yes or no, for the next dialog or message box to open, TEXT typed into it first),
-// screenshot FILE, expect-window TITLE, expect-pixel X Y RRGGBB, quit.
+// (ok, cancel, yes or no, for the dialog or message box open now, or else the next to open, TEXT
+// typed into it first), screenshot FILE (once pending paints reached the screen), expect-window TITLE, expect-pixel X Y RRGGBB, quit.
 
 #include "Driver.h"
 #include "MenuChooser.h"
@@ -42,7 +42,8 @@ private:
     // click and answer: they press the buttons of dialogs and message boxes.
     bool runDialogCommand(const Command& command, InputSink& sink);
     // screenshot and expect-pixel: they look at the emulated screen.
-    bool runScreenCommand(const Command& command);
+    bool runScreenCommand(const Command& command, VirtualClock& clock);
+    void takeScreenshot(const Command& command);
     void fail(const Command& command, const std::string& what);
     // A failure after which the rest of the script means nothing: the script ends here.
     void stop(const Command& command, const std::string& what);
@@ -57,6 +58,8 @@ private:
     std::vector<Command> commands_;
     size_t next_ = 0;
     std::optional<uint32_t> waitTarget_;
+    // A screenshot waiting for the pending paints to reach the screen.
+    std::optional<Command> pendingShot_;
     bool closeRequested_ = false;
     int failures_ = 0;
     std::unique_ptr<MenuChooser> menu_;

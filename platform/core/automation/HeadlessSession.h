@@ -1,9 +1,11 @@
 #pragma once
-// The C++ face of the headless driver for tests: a fresh window system on a clock at 0, input put in
+// The test session on the headless driver: a fresh window system on a clock at 0, input put in
 // by hand, the loop run until nothing is left or the clock moved on, and the windows looked at.
 
-#include "HeadlessDriver.h"
+#include "Automation.h"
 #include "platform/window.h"
+// The session installs the headless driver and feeds its waits.
+#include "../../drivers/headless/HeadlessDriver.h"
 
 #include <deque>
 #include <functional>
@@ -12,16 +14,8 @@
 
 namespace platform {
 
-struct WindowInfo {
-    HWND hwnd = nullptr;
-    std::u16string className;
-    std::u16string text;
-    RECT rect{}; // screen coordinates
-    bool visible = false;
-    bool child = false;
-};
-
-class HeadlessSession {
+// Input goes in as the host would give it, so the automation's taps and keys serve here as well.
+class HeadlessSession : public InputSink {
 public:
     // More messages than this in one run means a window keeps posting to itself.
     static constexpr int kMessageLimit = 100000;
@@ -82,8 +76,10 @@ public:
     uint32_t pixel(int x, int y) const;
     bool saveScreenshot(const std::string& path) const;
 
+    // Routed at once, so input and the program's own posts keep the order in which the test made them.
+    void push(const InputEvent& event) override;
+
 private:
-    void push(const InputEvent& event);
     void onWait(InputSink& sink);
 
     HeadlessDriver* driver_ = nullptr; // owned by the driver registry

@@ -28,8 +28,6 @@ private:
     bool openBar(InputSink& sink);
     bool tapEntry(InputSink& sink);
     bool failAndClose(InputSink& sink, const std::string& what);
-    static void tap(InputSink& sink, const RECT& rect);
-    static void escape(InputSink& sink);
 
     std::vector<std::u16string> parts_;
     size_t opened_ = 0; // pop-ups the chooser has opened so far
