@@ -5,6 +5,7 @@
 
 #include "ResourceStore.h"
 #include "platform/platform.h"
+#include "support/TestResourceIds.h"
 
 #include <cstring>
 #include <deque>
@@ -49,7 +50,6 @@ private:
     static int registerRows(const std::vector<std::string>& rows) {
         static std::deque<std::vector<uint8_t>> storage;
         static std::deque<platform::ResourceEntry> entries;
-        static int nextId = 40000;
         int32_t width = static_cast<int32_t>(rows.at(0).size());
         int32_t height = static_cast<int32_t>(rows.size());
         uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
@@ -69,7 +69,7 @@ private:
                 p[2] = GetRValue(c);
             }
         storage.push_back(std::move(data));
-        int id = nextId++;
+        int id = static_cast<int>(testsupport::freshResourceId());
         entries.push_back({2, nullptr, static_cast<uint32_t>(id), storage.back().data(),
                            static_cast<uint32_t>(storage.back().size())});
         platform::registerResources(&entries.back(), 1);

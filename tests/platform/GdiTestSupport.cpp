@@ -1,6 +1,7 @@
 #include "GdiTestSupport.h"
 
 #include "ResourceStore.h"
+#include "support/TestResourceIds.h"
 
 #include <deque>
 
@@ -8,7 +9,6 @@ namespace gditest {
 namespace {
 
 constexpr uint32_t kBitmapType = 2;
-constexpr uint32_t kFirstTestId = 40000;
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
@@ -69,9 +69,8 @@ uint32_t registerBitmapResource(std::vector<uint8_t> data) {
     // Registered resources must live for the whole run.
     static std::deque<std::vector<uint8_t>> datas;
     static std::deque<platform::ResourceEntry> entries;
-    static uint32_t nextId = kFirstTestId;
     datas.push_back(std::move(data));
-    const uint32_t id = nextId++;
+    const uint32_t id = testsupport::freshResourceId();
     entries.push_back({kBitmapType, nullptr, id, datas.back().data(), uint32_t(datas.back().size())});
     platform::registerResources(&entries.back(), 1);
     return id;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceProfile.h"
+#include "Driver.h"
 #include "VirtualClock.h"
 #include "system/ProgramInstance.h"
 
@@ -58,6 +59,8 @@ TEST_F(SystemCalls, SystemTimeMovesWithTheVirtualClockAcrossAMinute) {
 }
 
 TEST_F(SystemCalls, TheHostClockIsBackOnceTheScopeEnds) {
+    // Without a driver: an earlier test's headless driver would bring its virtual clock back instead.
+    platform::installDriver(nullptr);
     {
         platform::VirtualClock clock;
         platform::ScopedClock installed(clock);
