@@ -147,32 +147,29 @@ void App::createScreen(ScreenKind kind) {
 void App::buildMenuScreen(ScreenKind kind) {
     HINSTANCE instance = programInstance();
     auto* model = new ScreenModel();
+    model->init(settings(), 0);
     AppScreen* screen = nullptr;
     switch (kind) {
     case ScreenKind::MainMenu: {
         auto* menu = new MainMenuScreen();
-        model->init(settings(), 0);
         menu->create(instance, handle(), model, layout(), settings());
         screen = menu;
         break;
     }
     case ScreenKind::Champions: {
         auto* champions = new ChampionsScreen();
-        model->init(settings(), 0);
         champions->create(instance, handle(), model, layout(), settings(), recordsTable_.get());
         screen = champions;
         break;
     }
     case ScreenKind::Splash: {
         auto* splash = new SplashScreen();
-        model->init(settings(), 0);
         splash->create(instance, handle(), model, layout());
         screen = splash;
         break;
     }
     case ScreenKind::About: {
         auto* about = new AboutScreen();
-        model->init(settings(), 0);
         about->create(instance, handle(), model, layout(), settings());
         screen = about;
         break;
@@ -222,7 +219,7 @@ void App::onScreenClosed(ScreenKind closedKind, uint32_t result, uint16_t, uint3
     if (recordsTable_)
         recordsTable_->addResult(nullptr, static_cast<int32_t>(progress_.score),
                                  std::min<int32_t>(progress_.level, kLastLevel));
-    screen_->redraw(0xFFFF, 0);
+    screen_->redraw(BufferedView::kPaintAll, 0);
     progress_.reset();
 }
 
