@@ -3,12 +3,14 @@
 // new game asked for during play and then cancelled changes nothing.
 
 #include "GameFlowWorld.h"
+#include "ScriptedPlayer.h"
 
 #include "game/DotSeeker.h"
 
 namespace {
 
 using flowtest::FlowWorld;
+using flowtest::ScriptedPlayer;
 
 struct TableRow {
     std::u16string name;
@@ -39,21 +41,8 @@ protected:
         for (int i = 0; i < frameCount && game() && game()->state() == GameState::Running; ++i) {
             const Direction way = seeker.steer(*game()->gameModel(), *game()->gameModel()->findPlayer());
             if (way != game()->requestedDirection())
-                world.session.key(keyFor(way));
+                world.session.key(ScriptedPlayer::keyFor(way));
             world.frames(1);
-        }
-    }
-
-    static UINT keyFor(Direction way) {
-        switch (way) {
-        case Direction::Left:
-            return VK_LEFT;
-        case Direction::Up:
-            return VK_UP;
-        case Direction::Down:
-            return VK_DOWN;
-        default:
-            return VK_RIGHT;
         }
     }
 

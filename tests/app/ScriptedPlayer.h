@@ -16,6 +16,20 @@ namespace flowtest {
 
 class ScriptedPlayer {
 public:
+    // The arrow key that asks for a direction.
+    static UINT keyFor(Direction way) {
+        switch (way) {
+        case Direction::Left:
+            return VK_LEFT;
+        case Direction::Up:
+            return VK_UP;
+        case Direction::Down:
+            return VK_DOWN;
+        default:
+            return VK_RIGHT;
+        }
+    }
+
     ScriptedPlayer(FlowWorld& world, std::u16string name) : world_(world), name_(std::move(name)) {
         // The prompt runs a loop of its own: when it waits with nothing due, the name goes in.
         platform::HeadlessSession& session = world_.session;
@@ -114,19 +128,6 @@ private:
         if (!GetWindowRect(control, &box))
             return;
         world_.session.tap((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    }
-
-    static UINT keyFor(Direction way) {
-        switch (way) {
-        case Direction::Left:
-            return VK_LEFT;
-        case Direction::Up:
-            return VK_UP;
-        case Direction::Down:
-            return VK_DOWN;
-        default:
-            return VK_RIGHT;
-        }
     }
 
     FlowWorld& world_;
