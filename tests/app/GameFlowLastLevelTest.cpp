@@ -34,6 +34,7 @@ TEST_F(GameFlowLastLevelTest, ClearingLevelTwentyTwoShowsTheCompletionPageThenTh
     EXPECT_EQ(game()->state(), GameState::Over);
     EXPECT_EQ(game()->gameModel()->gameWon, 1);
     EXPECT_EQ(app().settings()->m_iGamePass, 1);
+    world.frames(1); // the banner drawn by the last tick reaches the window at the next paint
     EXPECT_TRUE(world.saveScreenshot("flow-level22-won.png"));
 
     world.key(VK_SPACE);
