@@ -146,9 +146,7 @@ public:
     }
 
     void tapWindow(HWND window) {
-        RECT box{};
-        ASSERT_TRUE(GetWindowRect(window, &box));
-        session.tap((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        ASSERT_TRUE(session.tapWindow(window));
         frames(1);
     }
     void key(UINT vk) {

@@ -123,12 +123,7 @@ private:
         }
     }
 
-    void tap(HWND control) {
-        RECT box{};
-        if (!GetWindowRect(control, &box))
-            return;
-        world_.session.tap((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    }
+    void tap(HWND control) { world_.session.tapWindow(control); }
 
     FlowWorld& world_;
     std::u16string name_;

@@ -92,9 +92,7 @@ protected:
 
     // A tap in the middle of a child window.
     void tapOn(HWND control) {
-        RECT box{};
-        GetWindowRect(control, &box);
-        session.tap((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        session.tapWindow(control);
         settle();
     }
 

@@ -163,12 +163,16 @@ HWND HeadlessSession::dialogControl(int id) const {
     return platform::dialogControl(id);
 }
 
-bool HeadlessSession::click(int id) {
+bool HeadlessSession::tapWindow(HWND window) {
     RECT place;
-    if (!GetWindowRect(dialogControl(id), &place))
+    if (!GetWindowRect(window, &place))
         return false;
     tapCentre(*this, place);
     return true;
+}
+
+bool HeadlessSession::click(int id) {
+    return tapWindow(dialogControl(id));
 }
 
 bool HeadlessSession::isChecked(int id) const {

@@ -34,6 +34,8 @@ public:
     void keyUp(UINT vk);
     void type(const std::u16string& text);
     void tap(int x, int y);
+    // Taps the middle of a window (a control, a button); false when there is no such window.
+    bool tapWindow(HWND window);
     void stylusDown(int x, int y);
     void stylusMove(int x, int y);
     void stylusUp(int x, int y);
