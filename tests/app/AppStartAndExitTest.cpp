@@ -102,11 +102,18 @@ LRESULT CALLBACK refusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+constexpr LPCWSTR kGameClass = u"tumblar-klasse";
+
 TEST_F(AppTest, AProgramWhoseWindowCannotBeMadeEndsAtOnceWithoutCountingTheLaunch) {
+    // An earlier test in this process may have left the game's own class registered.
+    UnregisterClassW(kGameClass, nullptr);
     WNDCLASSW refusing{};
     refusing.lpfnWndProc = refusingProc;
-    refusing.lpszClassName = u"tumblar-klasse";
+    refusing.lpszClassName = kGameClass;
     ASSERT_NE(RegisterClassW(&refusing), 0);
+    struct Unregister {
+        ~Unregister() { UnregisterClassW(kGameClass, nullptr); }
+    } unregister;
     bool waited = false;
     endAtTheFirstWait(&waited);
     EXPECT_EQ(runProgram(nullptr), 0);

@@ -8,6 +8,7 @@
 #include "process/BuiltinModules.h"
 #include "process/HelpViewer.h"
 #include "process/ProcessRecorder.h"
+#include "toolkit/WindowRegistry.h"
 
 namespace {
 
@@ -143,6 +144,9 @@ TEST_F(FrameWindowTest, ACommandBarOnItsHostPassesCommandsAndTheCloseButtonToThe
     log.clear();
     SendMessageW(host, WM_COMMAND, AppScreen::kCommandChampions, 0);
     EXPECT_EQ(log, (Log{"Splash command 1202"}));
+    // The frame never deletes its host (one frame a process); this test cleans up after it.
+    std::unique_ptr<Window> hostObject(findWindowObject(host));
+    ASSERT_NE(dynamic_cast<CommandBarHost*>(hostObject.get()), nullptr);
     SendMessageW(host, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(app.handle()));
 }

@@ -17,6 +17,39 @@ TEST_F(WindowTest, RegisteringAnExistingClassFailsQuietlyAndKeepsTheFirst) {
     EXPECT_EQ(found.lpfnWndProc, &recordingProc);
 }
 
+TEST_F(WindowTest, AClassIsUnregisteredOnlyOnceItHasNoWindowAndItsNameCanBeTakenAgain) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"ShortLived";
+    ATOM first = RegisterClassW(&wc);
+    ASSERT_NE(first, 0);
+    HWND window = CreateWindowExW(0, u"ShortLived", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(IsWindow(window));
+
+    EXPECT_FALSE(UnregisterClassW(u"ShortLived", nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CLASS_HAS_WINDOWS));
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassW(u"shortlived", nullptr));
+    WNDCLASSW found{};
+    EXPECT_FALSE(GetClassInfoW(nullptr, u"ShortLived", &found));
+    EXPECT_FALSE(UnregisterClassW(u"ShortLived", nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CLASS_DOES_NOT_EXIST));
+
+    wc.lpfnWndProc = recordingProc;
+    ATOM second = RegisterClassW(&wc);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(GetClassInfoW(nullptr, u"ShortLived", &found));
+    EXPECT_EQ(found.lpfnWndProc, &recordingProc);
+    EXPECT_TRUE(UnregisterClassW(u"ShortLived", nullptr));
+}
+
+TEST_F(WindowTest, TheSystemsOwnClassesCannotBeUnregistered) {
+    EXPECT_FALSE(UnregisterClassW(u"BUTTON", nullptr));
+    WNDCLASSW button{};
+    EXPECT_TRUE(GetClassInfoW(nullptr, u"BUTTON", &button));
+}
+
 TEST_F(WindowTest, SystemButtonClassCanBeLookedUpAndDerivedFrom) {
     WNDCLASSW button{};
     ASSERT_TRUE(GetClassInfoW(nullptr, u"BUTTON", &button));

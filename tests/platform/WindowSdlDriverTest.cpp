@@ -94,13 +94,21 @@ struct KindRecorder : platform::InputSink {
 // A kill or Ctrl+C is the platform's to handle (it ends the program with everything saved); SDL must
 // not turn it into the window's close, which asks the player first.
 TEST_F(SdlDriverTest, LeavesTheTerminationSignalsAloneAndTurnsTheWindowsCloseIntoACloseRequest) {
+    // A shell starting us in the background may have set SIGINT to be ignored: compare with what was there.
+    constexpr int kSignals[] = {SIGTERM, SIGINT};
+    sighandler_t before[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        struct sigaction action {};
+        sigaction(kSignals[i], nullptr, &action);
+        before[i] = action.sa_handler;
+    }
     std::string error;
     auto sdl = platform::SdlDriver::open(SIZE{240, 320}, &error);
     ASSERT_TRUE(sdl) << error;
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int i = 0; i < 2; ++i) {
         struct sigaction action {};
-        sigaction(signal, nullptr, &action);
-        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+        sigaction(kSignals[i], nullptr, &action);
+        EXPECT_EQ(action.sa_handler, before[i]) << "signal " << kSignals[i];
     }
 
     SDL_Event quit{};

@@ -1,4 +1,4 @@
-// RegisterClassW and GetClassInfoW.
+// RegisterClassW, GetClassInfoW and UnregisterClassW.
 
 #include "WindowManager.h"
 
@@ -25,5 +25,23 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* wndClass) {
         return FALSE;
     }
     *wndClass = found->fields;
+    return TRUE;
+}
+
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
+    platform::WindowManager& manager = windowManager();
+    const platform::WindowClass* found = manager.classes().find(className);
+    if (!found || found->system) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    for (HWND hwnd : manager.tree().paintOrder()) {
+        const platform::Window* window = manager.get(hwnd);
+        if (window && window->windowClass == found) {
+            SetLastError(ERROR_CLASS_HAS_WINDOWS);
+            return FALSE;
+        }
+    }
+    manager.classes().remove(found);
     return TRUE;
 }

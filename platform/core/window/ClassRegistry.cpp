@@ -23,7 +23,7 @@ bool sameClassName(const std::u16string& a, LPCWSTR b) {
     return b[i] == 0;
 }
 
-ClassRegistry::ClassRegistry() {
+ClassRegistry::ClassRegistry() : nextAtom_(kFirstAtom) {
     registerControlClasses(*this);
 }
 
@@ -35,7 +35,7 @@ const WindowClass* ClassRegistry::add(const WNDCLASSW& fields) {
         IS_INTRESOURCE(fields.lpszClassName) ? std::u16string() : std::u16string(fields.lpszClassName);
     if (added->name.empty())
         return nullptr;
-    added->atom = static_cast<ATOM>(kFirstAtom + classes_.size());
+    added->atom = nextAtom_++;
     added->fields = fields;
     added->fields.lpszClassName = added->name.c_str();
     added->fields.lpszMenuName = nullptr;
@@ -60,6 +60,19 @@ const WindowClass* ClassRegistry::addSystem(const WNDCLASSW& fields) {
 
 const WindowClass* ClassRegistry::find(LPCWSTR nameOrAtom) const {
     return findMutable(nameOrAtom);
+}
+
+bool ClassRegistry::remove(const WindowClass* windowClass) {
+    if (!windowClass || windowClass->system)
+        return false;
+    for (auto it = classes_.begin(); it != classes_.end(); ++it) {
+        if (it->get() != windowClass)
+            continue;
+        retired_.push_back(std::move(*it));
+        classes_.erase(it);
+        return true;
+    }
+    return false;
 }
 
 WindowClass* ClassRegistry::findMutable(LPCWSTR nameOrAtom) const {

@@ -185,10 +185,14 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
+#define ERROR_CLASS_HAS_WINDOWS 1412L
 
 // Window classes.
 ATOM RegisterClassW(const WNDCLASSW* wndClass);
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* wndClass);
+// Fails while a window of the class exists; the system's own classes stay.
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 
 // Creating and destroying windows.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
