@@ -7,7 +7,7 @@
 #include "frame/ScreenLayout.h"
 #include "game/GameModel.h"
 #include "game/RedrawFlags.h"
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 #include "platform/platform.h"
 #include "screens/GameScreen.h"
 #include "sound/SoundPlayer.h"

@@ -1,7 +1,7 @@
 // The toolkit's costs that a screen pays: building a bitmap font when the screen is made, and one
 // step of the ticker, which runs on its timer while the main menu waits.
 
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 #include "platform/platform.h"
 #include "toolkit/ColorBitmapFont.h"
 #include "toolkit/HintBox.h"

@@ -1,7 +1,7 @@
 // Paints per second through the whole window system under the headless driver: a main window that
 // asks for a 5×5 paint in every paint and copies its 240×295 back buffer's painted part, as the game does.
 
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 #include "platform/platform.h"
 
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 #include "game/GameModel.h"
 #include "game/GhostActor.h"
 #include "game/PlayerActor.h"
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 #include "platform/platform.h"
 #include "registry/RegistryStore.h"
 #include "screens/AboutScreen.h"

@@ -2,7 +2,7 @@
 // The game's dialogs run headless over a plain main window, as the game shows them; a test plays the
 // player's part with the session's steps and answers.
 
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 #include "platform/platform.h"
 #include "window/NonClient.h"
 #include "window/WindowManager.h"

@@ -5,7 +5,7 @@
 #include "frame/AppScreen.h"
 #include "frame/ScreenLayout.h"
 #include "frame/ScreenModel.h"
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 
 #include <gtest/gtest.h>
 

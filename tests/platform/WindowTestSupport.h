@@ -2,7 +2,7 @@
 // A headless window system with a window class that records every message it gets; a test can take
 // over any message through `handler`.
 
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "game/GhostActor.h"
 #include "game/PlayerActor.h"
 #include "gdi/ScreenSurface.h"
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 #include "screens/GameScreen.h"
 #include "sound/SoundPlayer.h"
 

@@ -6,7 +6,7 @@
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiObjects.h"
 #include "gdi/ImageList.h"
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 #include "toolkit/WindowObject.h"
 #include "toolkit/WindowRegistry.h"
 #include "window/WindowManager.h"

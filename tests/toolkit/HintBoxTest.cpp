@@ -10,7 +10,7 @@
 
 #include "gdi/GdiObjects.h"
 #include "gdi/PngWriter.h"
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "toolkit/Window.h"
 #include "toolkit/WindowRegistry.h"
 
-#include "platform/core/automation/HeadlessSession.h"
+#include "platform/drivers/HeadlessSession.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // The test session on the headless driver: a fresh window system on a clock at 0, input put in
 // by hand, the loop run until nothing is left or the clock moved on, and the windows looked at.
 
-#include "Automation.h"
+#include "automation/Automation.h"
 #include "platform/window.h"
 // The session installs the headless driver and feeds its waits.
-#include "../../drivers/headless/HeadlessDriver.h"
+#include "headless/HeadlessDriver.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "HeadlessSession.h"
 
-#include "MenuChooser.h"
+#include "automation/MenuChooser.h"
 #include "dialogs/ScriptedAnswers.h"
 #include "platform/dialogs.h"
 #include "window/TaskBar.h"
