@@ -24,10 +24,10 @@ run: build
 	$(RELEASE_DIR)/nomlet2
 
 test: deps
-	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_SANITIZE=ON -DNOMLET2_WERROR=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
-	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_TSAN=ON >/dev/null
+	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_TSAN=ON -DNOMLET2_WERROR=ON >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target nomlet2_thread_tests
 	@cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -L tsan
 
@@ -55,7 +55,7 @@ fuzz: deps
 # Writes the stored pictures of the game screen anew (tests/golden), after a deliberate change of the
 # artwork or the layout; look at them before committing.
 golden-pictures: deps
-	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_SANITIZE=ON -DNOMLET2_WERROR=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS) --target nomlet2_tests
 	@cd $(TEST_DIR) && NOMLET2_UPDATE_GOLDEN=1 NOMLET2_HOME=$$PWD/test-home NOMLET2_DRIVER=headless \
 		./tests/nomlet2_tests --gtest_filter='EveryLayout/GameScreenPictures.*'

@@ -233,6 +233,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminateSignalTest,
                                          SignalCase{"HeadlessInterrupt", SIGINT, false},
                                          SignalCase{"DesktopTerm", SIGTERM, true},
                                          SignalCase{"DesktopHangUp", SIGHUP, true}),
-                         [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SignalCase>& testCase) { return testCase.param.name; });
 
 } // namespace

@@ -108,6 +108,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameFlowPastTheLastLevel,
                                          PassingCase{"Level23Cleared", 23, 1},
                                          PassingCase{"Level200Cleared", 200, 1},
                                          PassingCase{"Level40Lost", 40, 0}),
-                         [](const testing::TestParamInfo<PassingCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<PassingCase>& testCase) { return testCase.param.name; });
 
 } // namespace

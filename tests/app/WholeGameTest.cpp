@@ -71,20 +71,23 @@ WholeGame playTheWholeGame(unsigned seed, bool pictures) {
     player.onCompletionPage = [&] {
         ++game.completionPages;
         game.finalScore = world.app->progress().score;
-        if (pictures)
+        if (pictures) {
             EXPECT_TRUE(world.saveScreenshot("wholegame-completion-page.png"));
+        }
     };
     player.onPrompt = [&] {
         EXPECT_NE(world.app->current<MainMenuScreen>(), nullptr) << "the prompt over the main menu";
-        if (pictures)
+        if (pictures) {
             EXPECT_TRUE(world.saveScreenshot("wholegame-name-prompt.png"));
+        }
     };
     player.onChampions = [&] {
         // One game only: back at the main menu the player stops.
         player.startsGames = false;
         game.endTime = world.session.now();
-        if (pictures)
+        if (pictures) {
             EXPECT_TRUE(world.saveScreenshot("wholegame-champions.png"));
+        }
     };
     int levelsSeen = 0;
     for (int frame = 0; frame < kFrameLimit; ++frame) {

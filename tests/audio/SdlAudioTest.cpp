@@ -104,6 +104,6 @@ TEST_P(SdlAudioWithoutAHostDeviceSays, OneLineOnceAndNothingOfTheSoundLibrarysOw
 INSTANTIATE_TEST_SUITE_P(HostAudio, SdlAudioWithoutAHostDeviceSays,
                          ::testing::Values(HostAudioCase{"Alsa", "alsa"},
                                            HostAudioCase{"UnknownDriver", "no-such-driver"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"NotPcm", 0, {3, 1, kRate, kRate, 1, 8, 0}, CALLBACK_NULL, WAVERR_BADFORMAT},
         OpenCase{"ZeroRate", 0, pcm8(0), CALLBACK_NULL, WAVERR_BADFORMAT},
         OpenCase{"Callback", 0, pcm8(), 0x00030000, MMSYSERR_INVALFLAG}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RecorderTest, WithoutAHostDeviceThereAreNoDevicesAndOpeningFailsQuietly) {
     recorder.setDeviceAvailable(false);

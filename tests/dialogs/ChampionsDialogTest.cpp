@@ -27,8 +27,9 @@ protected:
             for (int row = 0; row < ChampionsList::kEntryCount; ++row)
                 rows.push_back({session.controlText(ChampionsDialog::kFirstNameId + row),
                                 session.controlText(ChampionsDialog::kFirstScoreId + row)});
-            if (!picture.empty())
+            if (!picture.empty()) {
                 EXPECT_TRUE(savePicture(picture));
+            }
             session.key(VK_RETURN);
         });
         ChampionsDialog dialog;

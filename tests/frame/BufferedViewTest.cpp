@@ -238,8 +238,9 @@ TEST_F(BufferedViewTest, DisplayModeCommandsAreStoredAndRepaintEverythingOtherCo
         EXPECT_EQ(fresh.onCommand(mainWindow, WM_COMMAND, c.wParam, 0), 0);
         EXPECT_EQ(fresh.displayMode(), c.storedMode) << c.wParam;
         ASSERT_EQ(fresh.paints.size(), c.repainted ? 1u : 0u) << c.wParam;
-        if (c.repainted)
+        if (c.repainted) {
             EXPECT_EQ(fresh.paints[0].flags, BufferedView::kPaintAll);
+        }
     }
 }
 

@@ -80,8 +80,9 @@ TEST_P(GameModelPlay, AScriptedPlayerClearsTheLevelOrRunsOutOfLivesWithTheInvari
     EXPECT_TRUE(cleared || gameOver) << "dots " << model.maze.dotsLeft << " lives "
                                      << int(world.progress.lives);
     // A player that cannot die always gets to the last dot.
-    if (GetParam().immortal)
+    if (GetParam().immortal) {
         EXPECT_TRUE(cleared);
+    }
     EXPECT_GT(world.progress.score, 0u);
 }
 

@@ -86,8 +86,9 @@ TEST(GameModelLevelEnd, ClearingLevel21EndsTheScreenAndLevel22WinsTheGameOnScree
         EXPECT_EQ(world.model.levelOver, 1);
         EXPECT_EQ(world.progress.levelCleared, 1);
         EXPECT_EQ(world.view.isClosed(), c.screenEnded) << c.level;
-        if (c.screenEnded)
+        if (c.screenEnded) {
             EXPECT_EQ(world.view.screenResult(nullptr, nullptr), 1);
+        }
         EXPECT_EQ(world.model.gameWon, c.won);
         EXPECT_EQ(world.settings.m_iGamePass, c.won);
         EXPECT_EQ(world.model.frozen, 1);

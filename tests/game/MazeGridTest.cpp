@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelFacts{20, 52, 3, at(18, 1), at(1, 17), at(7, 4), 1, {10}, {}},
                     LevelFacts{21, 124, 2, at(10, 3), at(10, 16), at(9, 9), 2, {10, 17}, {}},
                     LevelFacts{22, 93, 2, at(10, 15), at(10, 10), at(9, 10), 2, {1, 10, 17}, {}}),
-    [](const testing::TestParamInfo<LevelFacts>& info) { return "Level" + std::to_string(info.param.level); });
+    [](const testing::TestParamInfo<LevelFacts>& testCase) { return "Level" + std::to_string(testCase.param.level); });
 
 TEST(MazeGrid, LevelOneHasHorizontalGatesAndAnOpenTunnelRow) {
     MazeGrid grid = loadLevel(1);
@@ -134,8 +134,9 @@ TEST(MazeGrid, AfterLoadingEveryWallIsAPieceThatStillReadsAsWall) {
         for (int x = 0; x < 20; ++x) {
             uint16_t tile = grid.cellTileBitmapId(x, y);
             EXPECT_NE(tile, 149) << "raw wall left at " << x << "," << y;
-            if (grid.kindAt(x, y) == CellKind::Wall)
+            if (grid.kindAt(x, y) == CellKind::Wall) {
                 EXPECT_TRUE(tile >= 150 && tile <= 165) << x << "," << y;
+            }
         }
 }
 

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"HugeHeight", 8, {0xFF, 0xFF, 0xFF, 0x7F}}, Corruption{"TwoPlanes", 12, {2, 0}},
         Corruption{"SixteenBitsPerPixel", 14, {16, 0}}, Corruption{"RunLengthCompressed", 16, {1, 0, 0, 0}},
         Corruption{"MorePaletteColoursThanTheDepthAllows", 32, {0, 2, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(GdiTest, MonochromeBitmapsHoldOnlyBlackAndWhite) {
     gditest::BitmapDC mono(3, 1, true);

@@ -83,7 +83,7 @@ TEST_P(RasterOperation, GivesTheExpectedPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gdi, RasterOperation, ::testing::ValuesIn(kRopCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST_P(BlitClipping, ChangesExactlyThePixelsWhoseSourceAndDestinationExist) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gdi, BlitClipping, ::testing::ValuesIn(kClipCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(GdiTest, BlitWithinOneBitmapScrollsWithoutSmearing) {
     BitmapDC dc(6, 1);
@@ -253,4 +253,4 @@ TEST_P(TransparentCopy, KeepsTheGroundUnderTheKeyColourAndCopiesTheRest) {
 INSTANTIATE_TEST_SUITE_P(Gdi, TransparentCopy,
                          ::testing::Values(Placement{"Inside", 2, 3}, Placement{"AcrossTopLeft", -2, -1},
                                            Placement{"AcrossBottomRight", 7, 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });

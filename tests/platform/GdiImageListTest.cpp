@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Gdi, ImageListDraw,
                          ::testing::Values(Spot{"Inside", 3, 2}, Spot{"CutAtTheTop", 1, -2},
                                            Spot{"CutAtTheLeft", -3, 5}, Spot{"CutAtTheRight", 8, 0},
                                            Spot{"CutAtTheBottom", 0, 8}, Spot{"WhollyOutside", -20, 40}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(GdiTest, ImageListIndexesFollowTheOrderOfAdding) {
     HIMAGELIST list = makeList(128);

@@ -28,8 +28,9 @@ TEST_F(GdiTest, AFreshMemoryDCHoldsAOnePixelMonochromeBitmapAndTheDefaultState) 
         EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
         EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
         EXPECT_TRUE(DeleteDC(dc));
-        if (reference)
+        if (reference) {
             EXPECT_EQ(ReleaseDC(nullptr, reference), 1);
+        }
     }
 }
 

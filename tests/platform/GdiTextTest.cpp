@@ -240,8 +240,9 @@ TEST_F(GdiTest, EveryFontThePlatformUsesHasTheCellHeightAsked) {
         HGDIOBJ old = SelectObject(sheet.dc(), font);
         SIZE size{};
         GetTextExtentPoint32W(sheet.dc(), u"Ag", 2, &size);
-        if (s.cell)
+        if (s.cell) {
             EXPECT_EQ(size.cy, s.cell);
+        }
         RECT r{4, y, 236, y + size.cy};
         DrawTextW(sheet.dc(), u"Champions 12,340  Level 7: Ready! &Game", -1, &r, 0);
         y += size.cy + 4;

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"NothingWhenNothingIsDue",
                                 [](HWND h, auto&) { SetTimer(h, kTimerId, kTimerMs, nullptr); },
                                 {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(WindowTest, QuitMessageCarriesTheExitCodeAndEndsGetMessage) {
     PostQuitMessage(5);

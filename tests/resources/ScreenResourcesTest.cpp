@@ -83,8 +83,9 @@ TEST(ScreenPictures, ExistWithTheSizeAndDepthTheScreensLayOut) {
         ASSERT_NE(got.entry, nullptr) << "picture " << want.id;
         EXPECT_EQ(got.width(), want.width) << "picture " << want.id;
         EXPECT_EQ(got.height(), want.height) << "picture " << want.id;
-        if (want.bitsPerPixel)
+        if (want.bitsPerPixel) {
             EXPECT_EQ(got.bitsPerPixel(), want.bitsPerPixel) << "picture " << want.id;
+        }
     }
 }
 

@@ -70,7 +70,7 @@ TEST_P(GameScreenPictures, TheReadyScreenOfLevelOneMatchesItsStoredPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLayout, GameScreenPictures, ::testing::Values("portrait", "landscape", "tall"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& testCase) { return std::string(testCase.param); });
 
 class GameScreenReview : public ::testing::Test, public GameScreenWorld {};
 

@@ -342,7 +342,9 @@ bool RegistryStore::targetPath(std::string& target, std::string& problem) const 
 
 bool RegistryStore::keepDamaged(const std::string& target, bool moveAside, std::string& problem) const {
     for (int copy = 0; copy < kMaxKeptCopies; ++copy) {
-        std::string kept = target + ".bad" + (copy == 0 ? "" : "." + std::to_string(copy));
+        std::string kept = target + ".bad";
+        if (copy > 0)
+            kept += '.' + std::to_string(copy);
         // Never over an earlier kept copy: link and renameat2 refuse an existing name.
         bool done = moveAside ? renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0
                               : link(target.c_str(), kept.c_str()) == 0;

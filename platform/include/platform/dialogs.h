@@ -62,34 +62,34 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define STM_SETIMAGE 0x0172
 #define STM_GETIMAGE 0x0173
 
-// Dialog styles.
-#define DS_SETFONT 0x0040L
-#define DS_MODALFRAME 0x0080L
-#define DS_CENTER 0x0800L
+// Dialog styles, typed as the DWORD the style fields are.
+#define DS_SETFONT 0x0040u
+#define DS_MODALFRAME 0x0080u
+#define DS_CENTER 0x0800u
 
 // Button styles: the low four bits are the button's type.
-#define BS_PUSHBUTTON 0x0000L
-#define BS_DEFPUSHBUTTON 0x0001L
-#define BS_CHECKBOX 0x0002L
-#define BS_AUTOCHECKBOX 0x0003L
-#define BS_RADIOBUTTON 0x0004L
-#define BS_GROUPBOX 0x0007L
-#define BS_AUTORADIOBUTTON 0x0009L
-#define BS_OWNERDRAW 0x000BL
-#define BS_TYPEMASK 0x000FL
+#define BS_PUSHBUTTON 0x0000u
+#define BS_DEFPUSHBUTTON 0x0001u
+#define BS_CHECKBOX 0x0002u
+#define BS_AUTOCHECKBOX 0x0003u
+#define BS_RADIOBUTTON 0x0004u
+#define BS_GROUPBOX 0x0007u
+#define BS_AUTORADIOBUTTON 0x0009u
+#define BS_OWNERDRAW 0x000Bu
+#define BS_TYPEMASK 0x000Fu
 
 // Static styles: the low five bits are the static's type.
-#define SS_LEFT 0x0000L
-#define SS_CENTER 0x0001L
-#define SS_RIGHT 0x0002L
-#define SS_BITMAP 0x000EL
-#define SS_TYPEMASK 0x001FL
-#define SS_NOPREFIX 0x0080L
-#define SS_NOTIFY 0x0100L
+#define SS_LEFT 0x0000u
+#define SS_CENTER 0x0001u
+#define SS_RIGHT 0x0002u
+#define SS_BITMAP 0x000Eu
+#define SS_TYPEMASK 0x001Fu
+#define SS_NOPREFIX 0x0080u
+#define SS_NOTIFY 0x0100u
 
 // Edit styles.
-#define ES_LEFT 0x0000L
-#define ES_AUTOHSCROLL 0x0080L
+#define ES_LEFT 0x0000u
+#define ES_AUTOHSCROLL 0x0080u
 
 // Button states and notifications.
 #define BST_UNCHECKED 0
@@ -115,18 +115,18 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define IDNO 7
 
 // Message box buttons and icons.
-#define MB_OK 0x00000000L
-#define MB_OKCANCEL 0x00000001L
-#define MB_YESNO 0x00000004L
-#define MB_TYPEMASK 0x0000000FL
-#define MB_ICONHAND 0x00000010L
+#define MB_OK 0x00000000u
+#define MB_OKCANCEL 0x00000001u
+#define MB_YESNO 0x00000004u
+#define MB_TYPEMASK 0x0000000Fu
+#define MB_ICONHAND 0x00000010u
 #define MB_ICONERROR MB_ICONHAND
-#define MB_ICONQUESTION 0x00000020L
-#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONQUESTION 0x00000020u
+#define MB_ICONEXCLAMATION 0x00000030u
 #define MB_ICONWARNING MB_ICONEXCLAMATION
-#define MB_ICONINFORMATION 0x00000040L
+#define MB_ICONINFORMATION 0x00000040u
 #define MB_ICONASTERISK MB_ICONINFORMATION
-#define MB_ICONMASK 0x000000F0L
+#define MB_ICONMASK 0x000000F0u
 
 // Runs the dialog modally; answers EndDialog's value, or -1 when the dialog cannot be made (a null
 // or damaged template). The dialog lies centred on the screen and its owner is disabled meanwhile.
