@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ class Driver {
   public:
     virtual ~Driver() = default;
 
-    // Shows the screen; only the pixels inside changed (screen coordinates) differ from the last time.
-    virtual void present(const ScreenPixels& screen, const RECT& changed) = 0;
+    // Shows the screen; only the pixels inside the changed rectangles (screen coordinates, none
+    // overlapping another) differ from the last time.
+    virtual void present(const ScreenPixels& screen, std::span<const RECT> changed) = 0;
     // Hands pending host input to sink without waiting.
     virtual void poll(InputSink& sink) = 0;
     // Waits until host input arrives (handed to sink), wake() is called, or the clock reaches

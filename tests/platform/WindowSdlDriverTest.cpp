@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -84,6 +85,43 @@ TEST_F(SdlDriverTest, OpensDeliversAKeyToTheProcedureAndPresentsPacedFrames) {
     uint32_t frameMs = sdl->frameMicros() / 1000;
     EXPECT_LE(paintsSeen, static_cast<int>(kRunMs / frameMs) + 2);
     EXPECT_GE(paintsSeen, 2);
+}
+
+// The colour of one emulated pixel as the host window shows it (the middle of its scaled square).
+uint32_t hostPixel(platform::SdlDriver& sdl, int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.hostWindow());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl.hostWindow(), &w, &h);
+    const platform::Letterbox box = platform::Letterbox::fit(SIZE{240, 320}, SIZE{w, h});
+    const RECT host = box.toWindow(RECT{x, y, x + 1, y + 1});
+    const int hx = (host.left + host.right) / 2, hy = (host.top + host.bottom) / 2;
+    uint32_t value = 0;
+    std::memcpy(&value,
+                static_cast<uint8_t*>(surface->pixels) + size_t(hy) * size_t(surface->pitch) +
+                    size_t(hx) * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+TEST_F(SdlDriverTest, ShowsEveryChangedRectangleOfOnePresentAndLeavesTheRestAsItWas) {
+    std::string error;
+    auto sdl = platform::SdlDriver::open(SIZE{240, 320}, &error);
+    ASSERT_TRUE(sdl) << error;
+    std::vector<uint32_t> screen(240 * 320, 0x102030);
+    const platform::ScreenPixels pixels{screen.data(), 240, 320, 240};
+    sdl->present(pixels, {}); // the first present shows the whole screen
+    ASSERT_EQ(hostPixel(*sdl, 120, 160), 0x102030u);
+
+    screen[5 * 240 + 7] = 0xFF0000;
+    screen[300 * 240 + 230] = 0x00FF00;
+    screen[160 * 240 + 120] = 0x0000FF; // changed, but outside the rectangles handed over
+    const RECT changed[] = {{0, 0, 16, 16}, {224, 288, 240, 304}};
+    sdl->present(pixels, changed);
+    EXPECT_EQ(hostPixel(*sdl, 7, 5), 0xFF0000u);
+    EXPECT_EQ(hostPixel(*sdl, 230, 300), 0x00FF00u);
+    EXPECT_EQ(hostPixel(*sdl, 120, 160), 0x102030u);
 }
 
 struct KindRecorder : platform::InputSink {

@@ -12,41 +12,72 @@ namespace platform {
 void ScreenPresenter::present() {
     const Surface& screen = screenSurface();
     const int w = screen.width(), h = screen.height();
-    const size_t rowBytes = size_t(w) * sizeof(uint32_t);
-    RECT changed{0, 0, w, h};
+    changed_.clear();
     if (w != width_ || h != height_) {
         width_ = w;
         height_ = h;
         shown_.assign(size_t(w) * size_t(h), 0);
+        changed_.push_back(RECT{0, 0, w, h});
     } else {
-        int top = 0, bottom = h;
-        while (top < h && std::memcmp(screen.row(top), &shown_[size_t(top) * w], rowBytes) == 0)
-            ++top;
-        if (top == h)
+        findChanges(screen);
+        if (changed_.empty())
             return;
-        while (bottom > top &&
-               std::memcmp(screen.row(bottom - 1), &shown_[size_t(bottom - 1) * w], rowBytes) == 0)
-            --bottom;
-        int left = w, right = 0;
-        for (int y = top; y < bottom; ++y) {
+    }
+    for (const RECT& r : changed_)
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(&shown_[size_t(y) * w + r.left], screen.row(y) + r.left,
+                        size_t(r.right - r.left) * sizeof(uint32_t));
+    driver().present(ScreenPixels{screen.row(0), w, h, w}, changed_);
+}
+
+// Band by band of tile rows: a row that compares equal as a whole costs one comparison; in one that
+// differs, each tile's part of it is compared. Runs of changed tiles become rectangles as tall as the
+// band's changed rows.
+void ScreenPresenter::findChanges(const Surface& screen) {
+    const int w = width_, h = height_;
+    const int columns = (w + kTile - 1) / kTile;
+    for (int bandTop = 0; bandTop < h; bandTop += kTile) {
+        const int bandBottom = std::min(h, bandTop + kTile);
+        dirtyColumns_.assign(size_t(columns), false);
+        int firstRow = -1, lastRow = -1;
+        for (int y = bandTop; y < bandBottom; ++y) {
             const uint32_t* now = screen.row(y);
             const uint32_t* before = &shown_[size_t(y) * w];
-            for (int x = 0; x < left; ++x)
-                if (now[x] != before[x]) {
-                    left = x;
-                    break;
-                }
-            for (int x = w - 1; x >= right; --x)
-                if (now[x] != before[x]) {
-                    right = x + 1;
-                    break;
-                }
+            if (std::memcmp(now, before, size_t(w) * sizeof(uint32_t)) == 0)
+                continue;
+            if (firstRow < 0)
+                firstRow = y;
+            lastRow = y;
+            for (int c = 0; c < columns; ++c) {
+                const int left = c * kTile, right = std::min(w, left + kTile);
+                if (!dirtyColumns_[c] &&
+                    std::memcmp(now + left, before + left, size_t(right - left) * sizeof(uint32_t)) != 0)
+                    dirtyColumns_[c] = true;
+            }
         }
-        changed = RECT{left, top, std::max(left, right), bottom};
+        if (firstRow < 0)
+            continue;
+        for (int c = 0; c < columns;) {
+            if (!dirtyColumns_[c]) {
+                ++c;
+                continue;
+            }
+            const int start = c;
+            while (c < columns && dirtyColumns_[c])
+                ++c;
+            addChange(RECT{start * kTile, firstRow, std::min(w, c * kTile), lastRow + 1}, bandTop);
+        }
     }
-    for (int y = changed.top; y < changed.bottom; ++y)
-        std::memcpy(&shown_[size_t(y) * w], screen.row(y), rowBytes);
-    driver().present(ScreenPixels{screen.row(0), w, h, w}, changed);
+}
+
+void ScreenPresenter::addChange(const RECT& rect, int bandTop) {
+    for (RECT& above : changed_) {
+        if (above.left == rect.left && above.right == rect.right && above.bottom > bandTop - kTile) {
+            above.bottom = rect.bottom;
+            return;
+        }
+    }
+    changed_.push_back(rect);
 }
 
 void ScreenPresenter::showTitle(const std::u16string& title) {

@@ -20,7 +20,7 @@ public:
     // the run is over (a close request, then the end of input).
     using WaitHandler = std::function<void(InputSink& sink, std::optional<uint32_t> deadline)>;
 
-    void present(const ScreenPixels&, const RECT&) override {}
+    void present(const ScreenPixels&, std::span<const RECT>) override {}
     void poll(InputSink& sink) override;
     void wait(InputSink& sink, std::optional<uint32_t> deadline) override;
     void wake() override {}

@@ -96,13 +96,24 @@ SdlDriver::~SdlDriver() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlDriver::present(const ScreenPixels& screen, const RECT& changed) {
+void SdlDriver::present(const ScreenPixels& screen, std::span<const RECT> changed) {
     last_ = screen;
+    const RECT whole{0, 0, screen.width, screen.height};
     if (layoutChanged_) {
         relayout();
-        blit(RECT{0, 0, screen.width, screen.height});
-    } else {
-        blit(changed);
+        changed = std::span<const RECT>(&whole, 1);
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface && last_.pixels) {
+        updates_.clear();
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        for (const RECT& area : changed)
+            blit(surface, area);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        if (!updates_.empty())
+            SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
     }
     if (presentCount_++ == 0 && reportFirstFrame_)
         reportFirstFrame();
@@ -129,19 +140,14 @@ void SdlDriver::relayout() {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 }
 
-// Nearest-neighbour scaling of only the changed pixels, then an update of only those host pixels.
-void SdlDriver::blit(const RECT& changed) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || !last_.pixels)
-        return;
+// Nearest-neighbour scaling of only the changed pixels.
+void SdlDriver::blit(SDL_Surface* surface, const RECT& changed) {
     RECT area{std::max<LONG>(0, changed.left), std::max<LONG>(0, changed.top),
               std::min<LONG>(last_.width, changed.right), std::min<LONG>(last_.height, changed.bottom)};
     if (area.right <= area.left || area.bottom <= area.top)
         return;
     bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
                   surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
-    if (SDL_MUSTLOCK(surface))
-        SDL_LockSurface(surface);
     const int f = box_.factor;
     const int bytesPerPixel = surface->format->BytesPerPixel;
     // The host pixels of one changed row, once: its other f - 1 host rows are copies of it.
@@ -173,19 +179,24 @@ void SdlDriver::blit(const RECT& changed) {
             SDL_memcpy(first + size_t(dy) * size_t(surface->pitch) + size_t(hostLeft) * size_t(bytesPerPixel),
                        firstSpan, rowSpan);
     }
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
     RECT host = box_.toWindow(area);
-    SDL_Rect update{static_cast<int>(host.left), static_cast<int>(host.top),
-                    static_cast<int>(host.right - host.left), static_cast<int>(host.bottom - host.top)};
-    SDL_UpdateWindowSurfaceRects(window_, &update, 1);
+    updates_.push_back(SDL_Rect{static_cast<int>(host.left), static_cast<int>(host.top),
+                                static_cast<int>(host.right - host.left), static_cast<int>(host.bottom - host.top)});
 }
 
 void SdlDriver::poll(InputSink& sink) {
     if (takeTerminationRequest())
         sink.push(InputEvent{InputEvent::Kind::TerminateRequest});
+    // The loop looks for input before every message, and asking the display server costs a few
+    // system calls each time: ask it at most once a millisecond. Events already fetched, and the
+    // wake-ups other threads push, are taken every time.
+    const uint64_t now = SDL_GetTicks64();
+    if (now != lastPumpMs_) {
+        lastPumpMs_ = now;
+        SDL_PumpEvents();
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         translate(event, sink);
 }
 
@@ -264,7 +275,7 @@ void SdlDriver::translate(const SDL_Event& event, InputSink& sink) {
         case SDL_WINDOWEVENT_EXPOSED:
             layoutChanged_ = true;
             if (last_.pixels)
-                present(last_, RECT{0, 0, last_.width, last_.height});
+                present(last_, {});
             return;
         default:
             return;

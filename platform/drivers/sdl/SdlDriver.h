@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -19,7 +20,7 @@ public:
     static std::unique_ptr<SdlDriver> open(SIZE screen, std::string* error);
     ~SdlDriver() override;
 
-    void present(const ScreenPixels& screen, const RECT& changed) override;
+    void present(const ScreenPixels& screen, std::span<const RECT> changed) override;
     void poll(InputSink& sink) override;
     void wait(InputSink& sink, std::optional<uint32_t> deadline) override;
     void wake() override;
@@ -39,7 +40,8 @@ private:
     SdlDriver(SDL_Window* window, SIZE screen);
     void translate(const SDL_Event& event, InputSink& sink);
     void translateMouse(const SDL_Event& event, InputSink& sink);
-    void blit(const RECT& changed);
+    // Scales the changed pixels into the window surface and notes the host rectangle to update.
+    void blit(SDL_Surface* surface, const RECT& changed);
     void relayout();
     void reportFirstFrame();
     // Wakes the event wait when the process is told to end; runs on its own thread.
@@ -50,12 +52,14 @@ private:
     Letterbox box_;
     bool layoutChanged_ = true;
     ScreenPixels last_;
+    std::vector<SDL_Rect> updates_;
     uint32_t wakeEvent_ = 0;
     uint32_t frameMicros_;
     bool stylusDown_ = false;
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     int presentCount_ = 0;
+    uint64_t lastPumpMs_ = 0;
     bool reportFirstFrame_;
     int stopWatchPipe_[2] = {-1, -1};
     std::thread terminationWatch_;
