@@ -1,8 +1,8 @@
 #include "dialogs/OptionsDialog.h"
 
-#include "data/ResString.h"
 #include "data/Settings.h"
 #include "frame/Help.h"
+#include "toolkit/StringMessageBox.h"
 
 namespace {
 
@@ -118,11 +118,7 @@ INT_PTR OptionsDialog::onCommand(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
         return 1;
     case kSoundDotId: {
         // The sound player is chosen at start-up only, so any change waits for the next start.
-        WCHAR text[kResStringSize];
-        WCHAR caption[kResStringSize];
-        loadResString(text, kRestartNoteStringId);
-        loadResString(caption, kNoteCaptionStringId);
-        MessageBoxW(hDlg, text, caption, MB_ICONINFORMATION);
+        stringMessageBox(hDlg, kRestartNoteStringId, kNoteCaptionStringId, MB_ICONINFORMATION);
         return 0;
     }
     case kSoundEffectsId:

@@ -12,6 +12,7 @@
 #include "frame/Promotion.h"
 #include "frame/ScreenLayout.h"
 #include "frame/Shell.h"
+#include "toolkit/StringMessageBox.h"
 #include "toolkit/WindowRegistry.h"
 
 HWND commandBarHandle = nullptr;
@@ -149,11 +150,8 @@ LRESULT FrameWindow::onCommand(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 LRESULT FrameWindow::onClose(HWND window, UINT, WPARAM, LPARAM) {
     if (settings_ && settings_->confirmations) {
-        WCHAR question[kResStringSize];
-        WCHAR caption[kResStringSize];
-        loadResString(question, kExitQuestionStringId);
-        loadResString(caption, kExitCaptionStringId);
-        if (MessageBoxW(window, question, caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        if (stringMessageBox(window, kExitQuestionStringId, kExitCaptionStringId,
+                             MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return 0;
     }
     if (commandBarHandle) {

@@ -1,7 +1,7 @@
 #include "frame/Promotion.h"
 
-#include "data/ResString.h"
 #include "platform/platform.h"
+#include "toolkit/StringMessageBox.h"
 
 namespace {
 
@@ -21,10 +21,6 @@ BOOL showPromoMessage(UINT command, HWND owner) {
     if (!isPromoCommand(command))
         return FALSE;
     const UINT id = command & 0xFFFF;
-    WCHAR caption[kResStringSize];
-    WCHAR text[kResStringSize];
-    loadResString(caption, id);
-    loadResString(text, id + kTextOffset);
-    MessageBoxW(owner, text, caption, MB_ICONINFORMATION);
+    stringMessageBox(owner, id + kTextOffset, id, MB_ICONINFORMATION);
     return TRUE;
 }

@@ -1,10 +1,10 @@
 #include "screens/ChampionsScreen.h"
 
 #include "data/RecordsTable.h"
-#include "data/ResString.h"
 #include "data/Settings.h"
 #include "screens/ScreenPicture.h"
 #include "toolkit/OffscreenBuffer.h"
+#include "toolkit/StringMessageBox.h"
 
 #include <algorithm>
 
@@ -101,11 +101,8 @@ LRESULT ChampionsScreen::onCommand(HWND window, UINT message, WPARAM wParam, LPA
         return 1;
     case kCommandClear:
         if (settings_ && settings_->confirmations) {
-            WCHAR question[kResStringSize];
-            WCHAR caption[kResStringSize];
-            loadResString(question, kClearQuestionStringId);
-            loadResString(caption, kClearCaptionStringId);
-            if (MessageBoxW(window, question, caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            if (stringMessageBox(window, kClearQuestionStringId, kClearCaptionStringId,
+                                 MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
                 return 1;
         }
         if (table_)

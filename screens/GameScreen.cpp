@@ -2,13 +2,13 @@
 
 #include "screens/GameScreen.h"
 
-#include "data/ResString.h"
 #include "data/Settings.h"
 #include "frame/ScreenLayout.h"
 #include "game/GameModel.h"
 #include "game/MazeGeometry.h"
 #include "game/PlayerActor.h"
 #include "game/RedrawFlags.h"
+#include "toolkit/StringMessageBox.h"
 
 #include <cstdlib>
 
@@ -158,11 +158,8 @@ BOOL GameScreen::mayClose(uint32_t) {
     // The ends the game itself causes come with the level over, and never ask.
     if (!settings || settings->confirmations == 0 || gameModel_->levelOver)
         return TRUE;
-    WCHAR question[kResStringSize];
-    WCHAR caption[kResStringSize];
-    loadResString(question, kStopQuestionStringId);
-    loadResString(caption, kNoteCaptionStringId);
-    return MessageBoxW(window(), question, caption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    return stringMessageBox(window(), kStopQuestionStringId, kNoteCaptionStringId,
+                            MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 void GameScreen::onSuspend(ScreenKind coveringKind) {
