@@ -1,5 +1,6 @@
 #include "HeadlessSession.h"
 
+#include "automation/HeadlessScript.h"
 #include "automation/MenuChooser.h"
 #include "dialogs/ScriptedAnswers.h"
 #include "platform/dialogs.h"
@@ -128,6 +129,13 @@ bool HeadlessSession::advance(uint32_t ms) {
     }
     driver_->virtualClock().setTickCount(static_cast<uint32_t>(target));
     return runUntilIdle();
+}
+
+void HeadlessSession::follow(HeadlessScript& script) {
+    VirtualClock* clock = &driver_->virtualClock();
+    driver_->setWaitHandler([&script, clock](InputSink& sink, std::optional<uint32_t> deadline) {
+        script.onWait(sink, deadline, *clock);
+    });
 }
 
 void HeadlessSession::whenWaiting(std::function<void()> step) {

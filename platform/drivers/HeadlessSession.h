@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class HeadlessScript;
+
 // Input goes in as the host would give it, so the automation's taps and keys serve here as well.
 class HeadlessSession : public InputSink {
 public:
@@ -58,6 +60,8 @@ public:
     // with nothing due, the next step runs, then one frame passes so what the step caused is painted.
     // With no step left the run is closed as the host would close it.
     void whenWaiting(std::function<void()> step);
+    // The script feeds the program's waits from now on, as `--script` does; it must outlive the run.
+    void follow(HeadlessScript& script);
     // The next dialog or message box that opens is answered: text is typed into the control with the
     // focus, then the button (IDOK, IDCANCEL, IDYES, IDNO or any control id) is pressed.
     void answerNext(int button, const std::u16string& text = u"");

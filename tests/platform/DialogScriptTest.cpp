@@ -11,9 +11,7 @@ protected:
     void follow(const std::string& text) {
         std::string error;
         ASSERT_TRUE(script.parse(text, &error)) << error;
-        session.driver().setWaitHandler([&](platform::InputSink& sink, std::optional<uint32_t> deadline) {
-            script.onWait(sink, deadline, session.driver().virtualClock());
-        });
+        session.follow(script);
     }
 
     // The program's loop, until the script has closed the main window.

@@ -2,7 +2,6 @@
 // scripts, numbers past their range, screenshots that could not be written. Its messages never pass
 // control bytes to the terminal.
 
-#include "VirtualClock.h"
 #include "WindowTestSupport.h"
 #include "gdi/PngWriter.h"
 #include "platform/core/automation/HeadlessScript.h"
@@ -29,10 +28,7 @@ class HeadlessScriptRun : public WindowTest {
 protected:
     // Runs the script against one window until the script's end closes it; answers the stderr.
     std::string run(platform::HeadlessScript& script) {
-        platform::VirtualClock& clock = session.driver().virtualClock();
-        session.driver().setWaitHandler([&](platform::InputSink& sink, std::optional<uint32_t> deadline) {
-            script.onWait(sink, deadline, clock);
-        });
+        session.follow(script);
         main = makeTopLevel();
         handler() = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
             if (m == WM_DESTROY)

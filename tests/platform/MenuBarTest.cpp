@@ -3,7 +3,6 @@
 // of scripts and tests on both.
 
 #include "MenuTestSupport.h"
-#include "VirtualClock.h"
 #include "platform/core/automation/HeadlessScript.h"
 #include "support/PngFile.h"
 #include "window/TaskBar.h"
@@ -171,10 +170,7 @@ TEST_P(MenuBarPaths, TheScriptMenuCommandChoosesEntriesAndFailsOnBadOnes) {
     std::string error;
     ASSERT_TRUE(script.parse("menu Game/Start new game\nmenu Help/Nope\nmenu Help/TroubleShooter\n", &error))
         << error;
-    platform::VirtualClock& clock = session.driver().virtualClock();
-    session.driver().setWaitHandler([&](platform::InputSink& sink, std::optional<uint32_t> deadline) {
-        script.onWait(sink, deadline, clock);
-    });
+    session.follow(script);
     auto previous = handler();
     handler() = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
         if (m == WM_DESTROY && h == main)
@@ -253,10 +249,7 @@ TEST_F(MenuPictures, AScriptScreenshotRightAfterAMenuShowsTheClosedPopUpRepainte
     platform::HeadlessScript script;
     std::string error;
     ASSERT_TRUE(script.parse("menu Game/Pause\nscreenshot " + path + "\n", &error)) << error;
-    platform::VirtualClock& clock = session.driver().virtualClock();
-    session.driver().setWaitHandler([&](platform::InputSink& sink, std::optional<uint32_t> deadline) {
-        script.onWait(sink, deadline, clock);
-    });
+    session.follow(script);
     auto previous = handler();
     handler() = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
         if (m == WM_DESTROY && h == main)

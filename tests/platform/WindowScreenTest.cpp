@@ -1,6 +1,5 @@
 // What windows put on the emulated screen: clipping, erasing, the shell and captions.
 
-#include "VirtualClock.h"
 #include "WindowTestSupport.h"
 #include "platform/core/automation/HeadlessScript.h"
 #include "platform/gdi.h"
@@ -140,10 +139,7 @@ TEST_F(WindowScreen, ScriptedRunTypesWaitsChecksAndTakesAScreenshot) {
                          png + "\n",
                      &error))
         << error;
-    platform::VirtualClock& clock = session.driver().virtualClock();
-    session.driver().setWaitHandler([&](platform::InputSink& sink, std::optional<uint32_t> deadline) {
-        script.onWait(sink, deadline, clock);
-    });
+    session.follow(script);
     HWND main = makeTopLevel();
     paintRedAndBlue(main);
     auto previous = handler();
