@@ -18,8 +18,9 @@ struct NamedProfile {
 
 constexpr NamedProfile kNamedSizes[] = {
     {"portrait", 240, 320},
-    // Wide enough for the game's panels to stand right of the maze; 320x240 stays reachable by size.
-    {"landscape", 480, 272},
+    // Wide enough for the game's panels to stand right of the maze, and as high as the landscape window
+    // with the taskbar below it; 320x240 stays reachable by size.
+    {"landscape", 480, 240},
     {"tall", 480, 640},
 };
 
@@ -37,6 +38,13 @@ bool parseSize(const char* name, int* width, int* height) {
     return separator && parseSide(name, separator, width) && parseSide(separator + 1, end, height);
 }
 
+const NamedProfile* namedSize(const char* name) {
+    for (const NamedProfile& named : kNamedSizes)
+        if (std::strcmp(name, named.name) == 0)
+            return &named;
+    return nullptr;
+}
+
 } // namespace
 
 const DeviceProfile& deviceProfile() {
@@ -51,21 +59,18 @@ bool deviceProfileByName(const char* name, DeviceProfile* profile) {
     if (!name || !profile)
         return false;
     DeviceProfile p;
-    for (const NamedProfile& named : kNamedSizes) {
-        if (std::strcmp(name, named.name) == 0) {
-            p.width = named.width;
-            p.height = named.height;
-            *profile = p;
-            return true;
-        }
-    }
-    if (std::strcmp(name, "noversion") == 0) {
+    const NamedProfile* named = namedSize(name);
+    if (named) {
+        p.width = named->width;
+        p.height = named->height;
+    } else if (std::strcmp(name, "noversion") == 0) {
         p.versionQueryFails = true;
     } else if (std::strcmp(name, "oldversion") == 0) {
         p.majorVersion = kOldMajorVersion;
     } else if (!parseSize(name, &p.width, &p.height)) {
         return false;
     }
+    p.menuBarShell = p.height >= kMenuBarShellMinHeight;
     *profile = p;
     return true;
 }

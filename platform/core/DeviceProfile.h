@@ -1,5 +1,5 @@
 #pragma once
-// The emulated handheld's screen and system version, chosen once per run
+// The emulated handheld's screen, system version and shell, chosen once per run
 // (NOMLET2_DEVICE or --device: portrait, landscape, tall, or a test profile).
 
 #include "platform/types.h"
@@ -13,11 +13,16 @@ struct DeviceProfile {
     DWORD majorVersion = 3;
     DWORD minorVersion = 0;
     bool versionQueryFails = false;
+    // Whether the device has the shell's menu-bar module. Screens lower than kMenuBarShellMinHeight
+    // come without it: the taskbar sits at the bottom and programs put a command bar in their window.
+    bool menuBarShell = true;
 };
 
 // Screen sizes a profile may ask for, so a typing slip cannot ask for a huge surface.
 constexpr int kMinScreenSide = 16;
 constexpr int kMaxScreenSide = 2048;
+// A screen this high has room for the taskbar at the top and the shell's menu bar at the bottom.
+constexpr int kMenuBarShellMinHeight = 320;
 
 const DeviceProfile& deviceProfile();
 void setDeviceProfile(const DeviceProfile& profile);

@@ -34,7 +34,9 @@ const Choice kChoices[] = {
     {"--device", "NOMLET2_DEVICE", isDevice, [](StartupOptions& o, const std::string& v) { o.device = v; }},
     {"--driver", "NOMLET2_DRIVER", isDriver, [](StartupOptions& o, const std::string& v) { o.driver = v; }},
     {"--shell", "NOMLET2_SHELL", isShell,
-     [](StartupOptions& o, const std::string& v) { o.shellAbsent = v == "none"; }},
+     [](StartupOptions& o, const std::string& v) {
+         o.shell = v == "none" ? ShellChoice::None : ShellChoice::Default;
+     }},
 };
 
 const Choice* choiceFor(const std::string& option) {
@@ -114,12 +116,24 @@ const StartupOptions& startupOptions() {
     return current;
 }
 
+bool shellModuleAbsent(const StartupOptions& options, const DeviceProfile& device) {
+    switch (options.shell) {
+    case ShellChoice::Default:
+        return false;
+    case ShellChoice::None:
+        return true;
+    case ShellChoice::Device:
+        break;
+    }
+    return !device.menuBarShell;
+}
+
 void applyStartupOptions(const StartupOptions& options) {
     current = options;
     DeviceProfile profile;
     if (deviceProfileByName(options.device.c_str(), &profile))
         setDeviceProfile(profile);
-    setBuiltinModuleAbsent(kShellModule, options.shellAbsent);
+    setBuiltinModuleAbsent(kShellModule, shellModuleAbsent(options, deviceProfile()));
 }
 
 } // namespace platform

@@ -7,11 +7,16 @@
 
 namespace platform {
 
+struct DeviceProfile;
+
+// Whether the shell's menu-bar module is there: as the device comes, or asked for either way.
+enum class ShellChoice { Device, Default, None };
+
 struct StartupOptions {
     std::string device = "portrait"; // a name deviceProfileByName knows
     std::string driver = "sdl";      // "sdl" or "headless"
     std::string script;              // headless script file, empty for none
-    bool shellAbsent = false;        // run without the shell's menu-bar module
+    ShellChoice shell = ShellChoice::Device;
     bool showHelp = false;
 };
 
@@ -25,6 +30,8 @@ bool parseStartupOptions(const std::vector<std::string>& arguments, VariableRead
 const char* startupUsage();
 
 const StartupOptions& startupOptions();
+// Whether the run goes without the shell's menu-bar module on that device.
+bool shellModuleAbsent(const StartupOptions& options, const DeviceProfile& device);
 // Stores the options and applies what the core itself decides: the device profile and the shell module.
 void applyStartupOptions(const StartupOptions& options);
 

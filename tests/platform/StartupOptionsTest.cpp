@@ -42,7 +42,7 @@ TEST_F(StartupOptionsTest, DefaultsAreThePortraitDeviceUnderSdlWithTheShell) {
     EXPECT_EQ(options.device, "portrait");
     EXPECT_EQ(options.driver, "sdl");
     EXPECT_EQ(options.script, "");
-    EXPECT_FALSE(options.shellAbsent);
+    EXPECT_EQ(options.shell, platform::ShellChoice::Device);
     EXPECT_FALSE(options.showHelp);
 }
 
@@ -51,7 +51,7 @@ TEST_F(StartupOptionsTest, OptionsAreRead) {
     EXPECT_EQ(options.device, "landscape");
     EXPECT_EQ(options.driver, "headless");
     EXPECT_EQ(options.script, "run.txt");
-    EXPECT_TRUE(options.shellAbsent);
+    EXPECT_EQ(options.shell, platform::ShellChoice::None);
     ASSERT_TRUE(parse({"--driver", "headless", "--help"}));
     EXPECT_EQ(options.driver, "headless");
     EXPECT_TRUE(options.showHelp);
@@ -62,11 +62,11 @@ TEST_F(StartupOptionsTest, TheEnvironmentIsReadAndTheCommandLineWins) {
     ASSERT_TRUE(parse({}));
     EXPECT_EQ(options.device, "tall");
     EXPECT_EQ(options.driver, "headless");
-    EXPECT_TRUE(options.shellAbsent);
+    EXPECT_EQ(options.shell, platform::ShellChoice::None);
     ASSERT_TRUE(parse({"--device", "240x319", "--driver", "sdl", "--shell", "default"}));
     EXPECT_EQ(options.device, "240x319");
     EXPECT_EQ(options.driver, "sdl");
-    EXPECT_FALSE(options.shellAbsent);
+    EXPECT_EQ(options.shell, platform::ShellChoice::Default);
 }
 
 TEST_F(StartupOptionsTest, ABadEnvironmentValueIsReportedAndIgnored) {
@@ -97,6 +97,36 @@ TEST_F(StartupOptionsTest, ApplyingSetsTheDeviceProfileAndTheShellModule) {
     platform::applyStartupOptions(options);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 240);
     EXPECT_FALSE(platform::isBuiltinModuleAbsent(u"aygshell.dll"));
+}
+
+TEST_F(StartupOptionsTest, ScreensLowerThanThreeHundredTwentyRowsGoWithoutTheMenuBarShellUnlessAskedFor) {
+    struct Case {
+        Arguments arguments;
+        const char* shellVariable; // null: unset
+        bool absent;
+    };
+    const Case cases[] = {
+        {{}, nullptr, false},
+        {{"--device", "tall"}, nullptr, false},
+        {{"--device", "landscape"}, nullptr, true},
+        {{"--device", "320x240"}, nullptr, true},
+        {{"--device", "240x319"}, nullptr, true},
+        {{"--device", "landscape", "--shell", "default"}, nullptr, false},
+        {{"--device", "landscape"}, "default", false},
+        {{"--device", "320x240", "--shell", "default"}, "none", false},
+        {{"--shell", "none"}, nullptr, true},
+        {{}, "none", true},
+    };
+    for (const Case& c : cases) {
+        environment.clear();
+        if (c.shellVariable)
+            environment["NOMLET2_SHELL"] = c.shellVariable;
+        const std::string name = ::testing::PrintToString(c.arguments) + " NOMLET2_SHELL=" +
+                                 (c.shellVariable ? c.shellVariable : "(unset)");
+        ASSERT_TRUE(parse(c.arguments)) << name;
+        platform::applyStartupOptions(options);
+        EXPECT_EQ(platform::isBuiltinModuleAbsent(u"aygshell.dll"), c.absent) << name;
+    }
 }
 
 TEST_F(StartupOptionsTest, AScriptBringsTheHeadlessDriverAndRefusesAnExplicitOther) {

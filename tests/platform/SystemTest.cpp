@@ -77,7 +77,7 @@ TEST_F(SystemCalls, ScreenMetricsFollowTheDeviceProfile) {
         int width;
         int height;
     };
-    for (const Case& c : {Case{"portrait", 240, 320}, Case{"landscape", 480, 272}, Case{"tall", 480, 640},
+    for (const Case& c : {Case{"portrait", 240, 320}, Case{"landscape", 480, 240}, Case{"tall", 480, 640},
                           Case{"320x240", 320, 240},
                           Case{"321x401", 321, 401}, Case{"240x319", 240, 319}}) {
         platform::setDeviceProfile(profileNamed(c.profile));

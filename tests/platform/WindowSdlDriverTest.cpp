@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -167,8 +168,34 @@ TEST(Letterbox, ScalesByWholeFactorsCentredAndMapsPointsBack) {
     EXPECT_EQ(p.y, 20);
     EXPECT_LT(box.toScreen(box.offsetX - 1, 0).x, 0) << "the bar left of the screen is not its first column";
     EXPECT_EQ(platform::Letterbox::fit(SIZE{240, 320}, SIZE{100, 100}).factor, 1);
-    EXPECT_EQ(platform::Letterbox::startScale(SIZE{240, 320}, SIZE{1920, 1050}), 3);
-    EXPECT_EQ(platform::Letterbox::startScale(SIZE{240, 320}, SIZE{300, 300}), 2);
+}
+
+TEST(Letterbox, TheWindowStartsAtTheLargestWholeFactorThatFitsTheUsableDesktop) {
+    struct Case {
+        const char* device;
+        SIZE screen;
+        SIZE usable;
+        int scale;
+        SIZE window;
+    };
+    const Case cases[] = {
+        {"portrait", {240, 320}, {1280, 1024}, 3, {720, 960}},
+        {"landscape", {480, 240}, {1280, 1024}, 2, {960, 480}},
+        {"tall", {480, 640}, {1280, 1024}, 1, {480, 640}},
+        {"portrait", {240, 320}, {1920, 1050}, 3, {720, 960}},
+        // Exactly three screens high leaves no room for the title bar.
+        {"portrait", {240, 320}, {1280, 960}, 2, {480, 640}},
+        // A desktop lower than the screen itself: the window is cut to the desktop.
+        {"portrait", {240, 320}, {300, 300}, 1, {240, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " on " + std::to_string(c.usable.cx) + "x" +
+                     std::to_string(c.usable.cy));
+        EXPECT_EQ(platform::Letterbox::startScale(c.screen, c.usable), c.scale);
+        const SIZE window = platform::Letterbox::startWindow(c.screen, c.usable);
+        EXPECT_EQ(window.cx, c.window.cx);
+        EXPECT_EQ(window.cy, c.window.cy);
+    }
 }
 
 } // namespace

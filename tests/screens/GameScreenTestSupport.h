@@ -4,6 +4,7 @@
 // hands them over. The emulated device is chosen first, so every layout can be shown.
 
 #include "DeviceProfile.h"
+#include "StartupOptions.h"
 #include "data/RecordsTable.h"
 #include "data/Settings.h"
 #include "frame/ScreenLayout.h"
@@ -28,15 +29,18 @@ public:
     BOOL load(DWORD, HINSTANCE) override { return TRUE; }
 };
 
-// Picks the emulated device before anything else of the fixture exists; the default comes back after.
+// Picks the emulated device, with the shell it comes with, before anything else of the fixture exists;
+// the default comes back after.
 class DeviceChoice {
 public:
     explicit DeviceChoice(const char* name) {
         platform::DeviceProfile profile;
         EXPECT_TRUE(platform::deviceProfileByName(name, &profile)) << name;
-        platform::setDeviceProfile(profile);
+        platform::StartupOptions options;
+        options.device = name;
+        platform::applyStartupOptions(options);
     }
-    ~DeviceChoice() { platform::setDeviceProfile(platform::DeviceProfile{}); }
+    ~DeviceChoice() { platform::applyStartupOptions(platform::StartupOptions{}); }
     DeviceChoice(const DeviceChoice&) = delete;
     DeviceChoice& operator=(const DeviceChoice&) = delete;
 };

@@ -5,6 +5,7 @@
 #include "ScreensTestSupport.h"
 
 #include "DeviceProfile.h"
+#include "StartupOptions.h"
 #include "support/ChildProcess.h"
 
 #include <cstdlib>
@@ -19,14 +20,17 @@ constexpr const char* kLayouts[] = {"portrait", "landscape", "tall"};
 
 class ScreenReview : public ScreensTest {
 protected:
-    // Before the fixture's session, which takes the screen's size.
+    // Before the fixture's session, which takes the screen's size; the device comes with its shell.
     static void SetUpTestSuite() {
         const char* name = std::getenv(kLayoutVariable);
         platform::DeviceProfile profile;
-        if (name && platform::deviceProfileByName(name, &profile))
-            platform::setDeviceProfile(profile);
+        if (!name || !platform::deviceProfileByName(name, &profile))
+            return;
+        platform::StartupOptions options;
+        options.device = name;
+        platform::applyStartupOptions(options);
     }
-    static void TearDownTestSuite() { platform::setDeviceProfile(platform::DeviceProfile{}); }
+    static void TearDownTestSuite() { platform::applyStartupOptions(platform::StartupOptions{}); }
 
     void shoot(const std::string& screen) {
         const std::string name = std::string("screen-") + screen + "-" + std::getenv(kLayoutVariable) + ".png";

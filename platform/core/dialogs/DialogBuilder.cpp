@@ -1,6 +1,7 @@
 #include "DialogBuilder.h"
 
 #include "controls/ControlLook.h"
+#include "window/TaskBar.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
@@ -19,14 +20,19 @@ RECT toPixels(const RECT& units, BaseUnits base) {
     return RECT{x(units.left), y(units.top), x(units.right), y(units.bottom)};
 }
 
-// The window rectangle that gives the client size, centred on the screen (its top-left kept on it).
-RECT centredWindow(const DialogTemplate& dialog, int clientWidth, int clientHeight) {
+// The window rectangle that gives the client size, centred on the screen and moved, when it must,
+// so its caption lies inside the work area and never under the taskbar. One taller than the work
+// area stands at the work area's top, where its caption buttons can still be reached.
+RECT placedWindow(const DialogTemplate& dialog, int clientWidth, int clientHeight) {
     Insets insets = nonClientInsets(dialog.style);
     int width = clientWidth + insets.left + insets.right;
     int height = clientHeight + insets.top + insets.bottom;
     SIZE screen = driver().screenSize();
-    int left = std::max(0, static_cast<int>(screen.cx - width) / 2);
-    int top = std::max(0, static_cast<int>(screen.cy - height) / 2);
+    RECT work = TaskBar::workArea();
+    int left = static_cast<int>(screen.cx - width) / 2;
+    left = std::max<int>(work.left, std::min<int>(left, work.right - width));
+    int top = static_cast<int>(screen.cy - height) / 2;
+    top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
     return RECT{left, top, left + width, top + height};
 }
 
@@ -88,7 +94,7 @@ HWND buildDialog(const DialogTemplate& dialog, HINSTANCE instance, HWND owner, c
     registerDialogClass();
     BaseUnits base = baseUnitsOf(setup.font);
     RECT client = dialog.inPixels ? dialog.rect : toPixels(dialog.rect, base);
-    RECT place = centredWindow(dialog, client.right - client.left, client.bottom - client.top);
+    RECT place = placedWindow(dialog, client.right - client.left, client.bottom - client.top);
     DWORD style = dialog.style & ~(WS_VISIBLE | WS_CHILD);
     HWND hwnd = CreateWindowExW(dialog.exStyle, kDialogClassName, dialog.caption.c_str(), style, place.left,
                                 place.top, place.right - place.left, place.bottom - place.top, owner, nullptr,

@@ -2,7 +2,8 @@
 // Makes a dialog's window and controls from its template, hidden, and sends WM_INITDIALOG.
 //
 // Dialog units come from the dialog font: a horizontal unit is a quarter of the font's average
-// character width, a vertical one an eighth of its height. Every dialog lies centred on the screen.
+// character width, a vertical one an eighth of its height. Every dialog lies centred on the screen,
+// moved when it must so its caption lies inside the work area.
 // The controls that take input lie in front, in template order; behind them the statics and then the
 // group boxes, which only label and frame the others (a window in front hides what it covers).
 

@@ -8,6 +8,7 @@
 #include "platform/gdi.h"
 #include "process/BuiltinModules.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -69,6 +70,19 @@ HWND TaskBar::start() {
     SetTimer(bar, kClockTimer, kClockCheckMs, nullptr);
     ShowWindow(bar, SW_SHOWNA);
     return bar;
+}
+
+RECT TaskBar::workArea() {
+    const DeviceProfile& profile = deviceProfile();
+    RECT area{0, 0, profile.width, profile.height};
+    const Window* bar = windowManager().get(windowManager().taskBar());
+    if (!bar || !bar->hasVisibleStyle())
+        return area;
+    if (bar->rect.top <= area.top)
+        area.top = std::max(area.top, bar->rect.bottom);
+    else
+        area.bottom = std::min(area.bottom, bar->rect.top);
+    return area;
 }
 
 LRESULT CALLBACK TaskBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,8 @@ public:
     // Registers the shell's menu-bar module, paints the desktop and creates the taskbar; answers the
     // taskbar, or null.
     static HWND start();
+    // The part of the screen that the taskbar, when shown, leaves to programs.
+    static RECT workArea();
 
 private:
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

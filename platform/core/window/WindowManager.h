@@ -66,6 +66,7 @@ public:
     // The foreground window or its title changed: the taskbar shows it.
     void foregroundChanged();
     void setTaskBar(HWND hwnd) { taskBar_ = hwnd; }
+    HWND taskBar() const { return taskBar_; }
     // A stand-in handle for another copy's top-level window.
     HWND remoteWindow(LPCWSTR className, LPCWSTR title);
     // Tells other copies which top-level windows this one has.

@@ -20,10 +20,17 @@ Letterbox Letterbox::fit(SIZE screen, SIZE window) {
     return box;
 }
 
-int Letterbox::startScale(SIZE screen, SIZE desktop) {
+int Letterbox::startScale(SIZE screen, SIZE usable) {
     if (screen.cx <= 0 || screen.cy <= 0)
-        return kMinimumStartScale;
-    return std::max<int>(kMinimumStartScale, std::min(desktop.cx / screen.cx, desktop.cy / screen.cy));
+        return 1;
+    const LONG width = usable.cx - kDecorationRoom.cx;
+    const LONG height = usable.cy - kDecorationRoom.cy;
+    return std::max<int>(1, std::min(width / screen.cx, height / screen.cy));
+}
+
+SIZE Letterbox::startWindow(SIZE screen, SIZE usable) {
+    const int scale = startScale(screen, usable);
+    return SIZE{std::min<LONG>(screen.cx * scale, usable.cx), std::min<LONG>(screen.cy * scale, usable.cy)};
 }
 
 POINT Letterbox::toScreen(int windowX, int windowY) const {

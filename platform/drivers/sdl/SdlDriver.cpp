@@ -53,13 +53,13 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
         *error = std::string("cannot open the display: ") + SDL_GetError() + "; run headless with --headless";
         return nullptr;
     }
+    // Without the desktop's usable area no factor is known to fit, so the screen opens unscaled.
+    SIZE size = screen;
     SDL_Rect usable{};
-    SIZE desktop{screen.cx * Letterbox::kMinimumStartScale, screen.cy * Letterbox::kMinimumStartScale};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        desktop = SIZE{usable.w, usable.h};
-    int scale = Letterbox::startScale(screen, desktop);
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          screen.cx * scale, screen.cy * scale, SDL_WINDOW_RESIZABLE);
+        size = Letterbox::startWindow(screen, SIZE{usable.w, usable.h});
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx, size.cy,
+                                          SDL_WINDOW_RESIZABLE);
     if (!window) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
