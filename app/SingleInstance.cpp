@@ -7,6 +7,24 @@
 namespace {
 
 constexpr UINT kMutexNameStringId = 61821;
+// Two copies started together: the running one may not have made its window yet.
+constexpr DWORD kWindowWaitMs = 5000;
+constexpr DWORD kWindowPollMs = 50;
+
+HWND waitForRunningWindow() {
+    WCHAR title[kResStringSize];
+    WCHAR className[kResStringSize];
+    loadResString(title, App::kTitleStringId);
+    loadResString(className, App::kClassNameStringId);
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND running = FindWindowW(className, title))
+            return running;
+        if (GetTickCount() - start >= kWindowWaitMs)
+            return nullptr;
+        Sleep(kWindowPollMs);
+    }
+}
 
 } // namespace
 
@@ -18,14 +36,10 @@ BOOL isAlreadyRunning(BOOL bringToFront) {
     if (GetLastError() != ERROR_ALREADY_EXISTS)
         return FALSE;
 
-    WCHAR title[kResStringSize];
-    WCHAR className[kResStringSize];
-    loadResString(title, App::kTitleStringId);
-    loadResString(className, App::kClassNameStringId);
-    HWND running = FindWindowW(className, title);
-    if (!running)
-        return FALSE;
-    if (bringToFront)
+    // Even without its window the other copy is running: two copies would each write their own values
+    // at the end, and the one that ends last would undo the other's champions and options.
+    HWND running = waitForRunningWindow();
+    if (running && bringToFront)
         SetForegroundWindow(running);
     return TRUE;
 }

@@ -4,6 +4,6 @@
 
 #include "platform/types.h"
 
-// TRUE when another copy runs and its main window was found (and, with bringToFront, raised). The
-// mutex stays open until the process ends. A copy whose window cannot be found does not count.
+// TRUE when another copy holds the mutex: its main window, once found (waiting a few seconds for it),
+// is raised with bringToFront. The mutex stays open until the process ends.
 BOOL isAlreadyRunning(BOOL bringToFront);

@@ -3,18 +3,19 @@
 #include "DeviceProfile.h"
 #include "automation/HeadlessScript.h"
 #include "headless/HeadlessDriver.h"
-#include "process/RuntimeDirectory.h"
+#include "process/NamedMutex.h"
 #include "sdl/SdlDriver.h"
 #include "window/InstanceChannel.h"
 #include "window/TaskBar.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace platform {
 namespace {
 std::shared_ptr<HeadlessScript> runningScript;
 constexpr int kScriptFailedExitCode = 1;
-constexpr const char* kInstanceSocketName = "windows.sock";
+constexpr int kFolderInUseExitCode = 2;
 } // namespace
 
 bool startDriver(const StartupOptions& options, std::string* error) {
@@ -39,15 +40,22 @@ bool startDriver(const StartupOptions& options, std::string* error) {
     if (!driver)
         return false;
     installDriver(std::move(driver));
-    // Copies on the desktop find each other; headless runs stay private, so a test never raises
-    // (or gives way to) the copy someone is playing.
-    if (std::string directory = runtimeDirectory(); !directory.empty())
-        instanceChannel().open(directory + "/" + kInstanceSocketName);
+    // Copies on the desktop find each other's windows; a headless run has none to bring to the front.
+    if (std::string path = instanceChannelPath(); !path.empty())
+        instanceChannel().open(path);
     TaskBar::start();
     return true;
 }
 
 int finishRun(int programResult) {
+    // The program gave way to the copy that holds the folder, so not one line of the script ran.
+    if (std::string folder = settingsFolderInUse(); runningScript && !folder.empty()) {
+        std::fprintf(stderr,
+                     "nomlet2: the settings folder %s is in use by another copy of the program; give this "
+                     "run a folder of its own with NOMLET2_HOME\n",
+                     folder.c_str());
+        return kFolderInUseExitCode;
+    }
     if (runningScript && runningScript->failures() > 0)
         return kScriptFailedExitCode;
     return programResult;

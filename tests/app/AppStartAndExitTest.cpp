@@ -1,17 +1,12 @@
-// The application's start and end: the first-start troubleshooter, one copy at a time, the sound
-// player chosen once, everything written on Exit in its order, and a window that cannot be made.
+// The application's start and end: the first-start troubleshooter, the sound player chosen once,
+// everything written on Exit in its order, and a window that cannot be made.
 
 #include "frame/FrameTestSupport.h"
 
 #include "app/Program.h"
-#include "app/SingleInstance.h"
 #include "sound/SimpleSoundPlayer.h"
 #include "sound/WaveOutPlayer.h"
-#include "window/InstanceChannel.h"
-#include "window/WindowManager.h"
 
-#include "support/ChildProcess.h"
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -19,8 +14,6 @@ namespace {
 
 using frametest::AppTest;
 using frametest::TestApp;
-
-constexpr const char* kSecondCopySocket = "NOMLET2_TEST_SECOND_COPY_SOCKET";
 
 // Settings that note, when they are saved, which of the other values are in the store already.
 class WatchedSettings : public Settings {
@@ -119,45 +112,6 @@ TEST_F(AppTest, AProgramWhoseWindowCannotBeMadeEndsAtOnceWithoutCountingTheLaunc
     EXPECT_EQ(runProgram(nullptr), 0);
     EXPECT_FALSE(waited) << "the loop ran without a window";
     EXPECT_FALSE(stored(u"Data").has_value());
-}
-
-// Started by the test below as a second process; skipped when run on its own.
-TEST_F(AppTest, SecondCopyRaisesTheFirstAndEndsWithoutStarting) {
-    const char* socket = std::getenv(kSecondCopySocket);
-    if (!socket)
-        GTEST_SKIP() << "runs only as the second copy";
-    // The first copy's lock directory, beside its socket.
-    testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR",
-                                        std::filesystem::path(socket).parent_path().string().c_str());
-    ASSERT_TRUE(platform::instanceChannel().open(socket));
-    ASSERT_TRUE(platform::instanceChannel().asksOthers());
-    bool waited = false;
-    endAtTheFirstWait(&waited);
-    EXPECT_EQ(runProgram(nullptr), 0);
-    EXPECT_FALSE(waited) << "the second copy started a run of its own";
-}
-
-TEST_F(AppTest, ASecondLaunchRaisesTheRunningWindowAndEndsWithZero) {
-    if (std::getenv(kSecondCopySocket))
-        GTEST_SKIP() << "this process is the second copy";
-    ASSERT_FALSE(isAlreadyRunning(TRUE));
-    const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/copies.sock";
-    ASSERT_TRUE(platform::instanceChannel().open(socket));
-    TestApp app(&log);
-    start(app);
-    platform::windowManager().publishWindows();
-
-    EXPECT_EQ(testsupport::runChildProcess(
-                  "/proc/self/exe", {"--gtest_filter=AppTest.SecondCopyRaisesTheFirstAndEndsWithoutStarting"},
-                  {std::string(kSecondCopySocket) + "=" + socket}),
-              0)
-        << "the second copy failed";
-
-    ASSERT_TRUE(session.runUntilIdle());
-    EXPECT_EQ(session.driver().raiseCount(), 1);
-    EXPECT_EQ(GetActiveWindow(), app.handle());
-    platform::instanceChannel().close();
-    DestroyWindow(app.handle());
 }
 
 } // namespace

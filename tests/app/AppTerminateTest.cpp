@@ -3,20 +3,17 @@
 // whatever modal loop is running. The host window's close button still asks first.
 
 #include "frame/FrameTestSupport.h"
-#include "support/ChildProcess.h"
+#include "support/RunningProgram.h"
 
 #include "dialogs/DialogWindow.h"
 #include "menu/MenuBar.h"
 #include "menu/MenuTracker.h"
-#include "process/RuntimeDirectory.h"
 #include "window/WindowManager.h"
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <optional>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -34,7 +31,6 @@ constexpr auto kEndLimit = 5s;
 #else
 constexpr auto kEndLimit = 1s;
 #endif
-constexpr auto kPollInterval = 10ms;
 constexpr uint32_t kStoredLaunches = 4;
 
 void pushTerminate() {
@@ -105,76 +101,6 @@ TEST_F(AppTest, ATerminateRequestEndsTheLoopFromInsideEveryModalLoopWithoutAnswe
     }
 }
 
-// A child process of the built program that can be signalled while it runs.
-class RunningProgram {
-public:
-    RunningProgram(std::vector<std::string> arguments, std::vector<std::string> extraEnvironment)
-        : pid_(testsupport::spawnChildProcess(std::string(NOMLET2_BINARY_DIR) + "/nomlet2", std::move(arguments),
-                                              std::move(extraEnvironment))) {}
-    ~RunningProgram() {
-        if (running()) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-
-    bool running() {
-        if (pid_ == 0 || ended_)
-            return false;
-        if (waitpid(pid_, &status_, WNOHANG) == 0)
-            return true;
-        ended_ = true;
-        return false;
-    }
-    void signal(int number) { kill(pid_, number); }
-    // The exit code once it ended within limit; nothing when it is still running or died of a signal.
-    std::optional<int> exitCodeWithin(std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(kPollInterval);
-        if (!ended_ || !WIFEXITED(status_))
-            return std::nullopt;
-        return WEXITSTATUS(status_);
-    }
-
-private:
-    pid_t pid_ = 0;
-    bool ended_ = false;
-    int status_ = 0;
-};
-
-// Whether a copy of the program on the desktop shows its main window (asked as a second copy would).
-bool desktopCopyShowsItsWindow() {
-    const std::string path = platform::runtimeDirectory() + "/windows.sock";
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof address.sun_path)
-        return false;
-    path.copy(address.sun_path, path.size());
-    bool shown = false;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string request = "find\t=tumblar-klasse\t=Nomlet 2\n";
-        char answer[4] = {};
-        shown = write(fd, request.data(), request.size()) == ssize_t(request.size()) &&
-                read(fd, answer, sizeof answer - 1) > 0 && std::string(answer) == "yes";
-    }
-    close(fd);
-    return shown;
-}
-
-bool waitUntil(const std::function<bool()>& ready, RunningProgram& program) {
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!ready()) {
-        if (!program.running() || std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return true;
-}
-
 struct SignalCase {
     const char* name;
     int signal;
@@ -198,10 +124,8 @@ TEST_P(TerminateSignalTest, TheRunningProgramEndsPromptlyWithEverythingSaved) {
     std::vector<std::string> environment;
     if (c.desktop) {
         arguments = {"--driver", "sdl"};
-        // The offscreen driver's EGL library leaks at exit; the driver draws in software anyway.
-        environment = {"SDL_VIDEODRIVER=offscreen", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so",
-                       "SDL_AUDIODRIVER=dummy"};
-        ready = desktopCopyShowsItsWindow;
+        environment = testsupport::offscreenDesktop();
+        ready = testsupport::desktopCopyShowsItsWindow;
     } else {
         // The long wait keeps the program busy with the taskbar clock's ticks for seconds of real
         // time; a run that reaches the script's end fails its last line.
@@ -212,8 +136,8 @@ TEST_P(TerminateSignalTest, TheRunningProgramEndsPromptlyWithEverythingSaved) {
         arguments = {"--headless", "--script", script};
     }
 
-    RunningProgram program(arguments, environment);
-    ASSERT_TRUE(waitUntil(ready, program)) << "the program did not start";
+    testsupport::RunningProgram program(arguments, environment);
+    ASSERT_TRUE(testsupport::waitUntil(ready, program, kStartLimit)) << "the program did not start";
     ASSERT_TRUE(program.running());
     program.signal(c.signal);
     EXPECT_EQ(program.exitCodeWithin(kEndLimit), std::optional<int>(0));

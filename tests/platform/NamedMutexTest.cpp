@@ -1,11 +1,14 @@
+// A named mutex marks its name taken for every process on the same settings folder, whatever its
+// runtime folder, and for no process on another folder.
+
 #include "platform/process.h"
 #include "platform/threads.h"
 
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,14 +24,14 @@ namespace {
 
 constexpr DWORD kAlreadyExists = 183;
 
-// Points the runtime directory at a fresh temporary one for the test.
+// Points the settings folder at a fresh temporary one for the test.
 class NamedMutexTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
+    void SetUp() override { ASSERT_FALSE(home_.path().empty()); }
 
     std::vector<std::string> lockFiles() const {
         std::vector<std::string> names;
-        DIR* dir = opendir((base_ + "/nomlet2").c_str());
+        DIR* dir = opendir(home_.path().c_str());
         if (!dir)
             return names;
         while (dirent* entry = readdir(dir))
@@ -38,10 +41,13 @@ protected:
         return names;
     }
 
-    // GetLastError after CreateMutexW in a child process, or -1.
-    static int lastErrorInChild(LPCWSTR name) {
+    // GetLastError after CreateMutexW in a child process, or -1; the child first sets the variables
+    // given.
+    static int lastErrorInChild(LPCWSTR name, const std::vector<std::pair<const char*, std::string>>& variables = {}) {
         pid_t pid = fork();
         if (pid == 0) {
+            for (const auto& [variable, value] : variables)
+                setenv(variable, value.c_str(), 1);
             HANDLE handle = CreateMutexW(nullptr, FALSE, name);
             _exit(handle ? static_cast<int>(GetLastError() & 0xFF) : 254);
         }
@@ -51,9 +57,8 @@ protected:
         return WEXITSTATUS(status);
     }
 
-    testsupport::ScratchDirectory scratch_;
-    const std::string& base_ = scratch_.path();
-    testsupport::ScopedVariable runtimeDir_{"XDG_RUNTIME_DIR", base_.c_str()};
+    testsupport::ScratchDirectory home_;
+    testsupport::ScopedVariable homeVariable_{"NOMLET2_HOME", home_.path().c_str()};
 };
 
 TEST_F(NamedMutexTest, ASecondProcessSeesTheNameTaken) {
@@ -64,6 +69,39 @@ TEST_F(NamedMutexTest, ASecondProcessSeesTheNameTaken) {
     EXPECT_EQ(lastErrorInChild(u"nomlet_mr_game_mutex"), int(kAlreadyExists));
     EXPECT_EQ(lastErrorInChild(u"another_mutex"), 0);
     CloseHandle(first);
+}
+
+TEST_F(NamedMutexTest, TheSettingsFolderDecidesWhichProcessesShareTheName) {
+    testsupport::ScratchDirectory elsewhere;
+    const std::string link = elsewhere.path() + "/home-link";
+    ASSERT_EQ(symlink(home_.path().c_str(), link.c_str()), 0);
+    HANDLE first = CreateMutexW(nullptr, FALSE, u"game");
+    ASSERT_NE(first, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> variables;
+        int lastError;
+    };
+    const Case cases[] = {
+        {"the same folder, another runtime folder", {{"XDG_RUNTIME_DIR", elsewhere.path()}}, int(kAlreadyExists)},
+        {"the same folder reached through a link", {{"NOMLET2_HOME", link}}, int(kAlreadyExists)},
+        {"another folder", {{"NOMLET2_HOME", elsewhere.path() + "/other"}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lastErrorInChild(u"game", c.variables), c.lastError);
+    }
+    CloseHandle(first);
+}
+
+TEST_F(NamedMutexTest, AMissingSettingsFolderIsMadeForTheLock) {
+    const std::string folder = home_.path() + "/not/yet";
+    testsupport::ScopedVariable home("NOMLET2_HOME", folder.c_str());
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"game");
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_EQ(access((folder + "/" + platform::lockFileName(u"game")).c_str(), F_OK), 0);
+    EXPECT_EQ(lastErrorInChild(u"game"), int(kAlreadyExists));
+    CloseHandle(mutex);
 }
 
 TEST_F(NamedMutexTest, TheSameProcessAskingAgainAlsoSeesItTakenUntilTheFirstHandleCloses) {
@@ -81,7 +119,7 @@ TEST_F(NamedMutexTest, TheSameProcessAskingAgainAlsoSeesItTakenUntilTheFirstHand
     CloseHandle(third);
 }
 
-TEST_F(NamedMutexTest, NamesWithPathCharactersStayInsideTheDirectoryAndStayDistinct) {
+TEST_F(NamedMutexTest, NamesWithPathCharactersStayInsideTheFolderAndStayDistinct) {
     std::vector<HANDLE> handles;
     for (LPCWSTR name : {u"../escape", u"a/b", u"a_b", u"a.b", u"..", u"\u00C4rger", u"x\\y"}) {
         handles.push_back(CreateMutexW(nullptr, FALSE, name));
@@ -95,7 +133,7 @@ TEST_F(NamedMutexTest, NamesWithPathCharactersStayInsideTheDirectoryAndStayDisti
         EXPECT_EQ(file.find(".."), std::string::npos) << file;
     }
     struct stat outside {};
-    EXPECT_NE(stat((base_ + "/escape").c_str(), &outside), 0);
+    EXPECT_NE(stat((home_.path() + "/../escape").c_str(), &outside), 0);
     for (HANDLE h : handles)
         CloseHandle(h);
 }
@@ -127,81 +165,47 @@ TEST_F(NamedMutexTest, AnUnnamedMutexIsNeverTaken) {
     CloseHandle(b);
 }
 
-// What the shared folder could be instead of a private folder of ours.
-TEST_F(NamedMutexTest, ARuntimeDirectoryThatIsNotOursAndPrivateIsRefusedOnceForAPrivateOneOfOurOwn) {
+// Whatever was put where the lock file goes is moved aside once, never opened or followed, and the
+// name still keeps the processes on the folder apart.
+TEST_F(NamedMutexTest, SomethingElseAtTheLockFileIsMovedAsideAndTheNameStillWorks) {
     struct Case {
         const char* name;
-        std::function<void(const std::string& shared, const std::string& scratch)> make;
+        std::function<void(const std::string& lock, const std::string& outside)> make;
         const char* why;
     };
     const Case cases[] = {
-        {"open to others",
-         [](const std::string& shared, const std::string&) {
-             mkdir(shared.c_str(), 0755);
-             chmod(shared.c_str(), 0755);
-         },
-         "may be entered by others (mode 0755)"},
-        {"a link",
-         [](const std::string& shared, const std::string& scratch) {
-             mkdir((scratch + "/elsewhere").c_str(), 0700);
-             symlink((scratch + "/elsewhere").c_str(), shared.c_str());
-         },
+        {"a link", [](const std::string& lock, const std::string& outside) { symlink(outside.c_str(), lock.c_str()); },
          "is a symbolic link"},
-        {"a file",
-         [](const std::string& shared, const std::string&) {
-             close(open(shared.c_str(), O_CREAT | O_WRONLY, 0600));
-         },
-         "is not a folder"},
+        {"a folder", [](const std::string& lock, const std::string&) { mkdir(lock.c_str(), 0700); }, "is not a file"},
+        {"a FIFO", [](const std::string& lock, const std::string&) { mkfifo(lock.c_str(), 0600); }, "is not a file"},
     };
+    testsupport::ScratchDirectory scratch;
+    const std::string outside = scratch.path() + "/outside";
+    std::ofstream(outside) << "kept";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::ScratchDirectory scratch;
-        testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", scratch.path().c_str());
-        const std::string shared = scratch.path() + "/nomlet2";
-        c.make(shared, scratch.path());
+        testsupport::ScratchDirectory folder;
+        testsupport::ScopedVariable home("NOMLET2_HOME", folder.path().c_str());
+        const std::string lock = folder.path() + "/" + platform::lockFileName(u"game");
+        c.make(lock, outside);
         testing::internal::CaptureStderr();
         HANDLE mutex = CreateMutexW(nullptr, FALSE, u"game");
-        std::string own = platform::runtimeDirectory();
         std::string messages = testing::internal::GetCapturedStderr();
         ASSERT_NE(mutex, nullptr);
+        EXPECT_NE(GetLastError(), kAlreadyExists);
         EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
         EXPECT_NE(messages.find(c.why), std::string::npos) << messages;
-        EXPECT_NE(own, shared);
         struct stat info {};
-        ASSERT_EQ(lstat(own.c_str(), &info), 0);
-        EXPECT_TRUE(S_ISDIR(info.st_mode));
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-        EXPECT_EQ(access((own + "/" + platform::lockFileName(u"game")).c_str(), F_OK), 0);
+        ASSERT_EQ(lstat(lock.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(lstat((lock + ".bad").c_str(), &info), 0) << "kept aside";
+        EXPECT_EQ(lastErrorInChild(u"game"), int(kAlreadyExists));
         CloseHandle(mutex);
     }
-}
-
-TEST_F(NamedMutexTest, ALockThatIsALinkOrAFolderIsNeverOpenedAndAPrivateFolderIsUsed) {
-    const std::string shared = platform::runtimeDirectory();
-    ASSERT_EQ(shared, base_ + "/nomlet2");
-    const std::string outside = base_ + "/outside";
-    close(open(outside.c_str(), O_CREAT | O_WRONLY, 0600));
-    ASSERT_EQ(symlink(outside.c_str(), (shared + "/" + platform::lockFileName(u"linked")).c_str()), 0);
-    ASSERT_EQ(mkdir((shared + "/" + platform::lockFileName(u"folder")).c_str(), 0700), 0);
-    testing::internal::CaptureStderr();
-    HANDLE linked = CreateMutexW(nullptr, FALSE, u"linked");
-    HANDLE folder = CreateMutexW(nullptr, FALSE, u"folder");
-    std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(linked, nullptr);
-    EXPECT_NE(folder, nullptr);
-    EXPECT_NE(messages.find("is a symbolic link"), std::string::npos) << messages;
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
-    EXPECT_NE(platform::runtimeDirectory(), shared);
-    CloseHandle(linked);
-    CloseHandle(folder);
-}
-
-TEST_F(NamedMutexTest, TheRuntimeDirectoryIsPrivate) {
-    std::string directory = platform::runtimeDirectory();
-    EXPECT_EQ(directory, base_ + "/nomlet2");
-    struct stat info {};
-    ASSERT_EQ(stat(directory.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    std::ifstream kept(outside);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "kept") << "the link's target is left alone";
 }
 
 } // namespace

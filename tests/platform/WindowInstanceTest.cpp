@@ -1,4 +1,5 @@
-// A second copy of the program finds the first one's main window and brings it to the front.
+// A second copy of the program finds the first one's main window and brings it to the front; only a
+// copy with a main window answers, and copies on different settings folders never meet.
 
 #include "WindowTestSupport.h"
 #include "window/InstanceChannel.h"
@@ -42,13 +43,14 @@ TEST_F(WindowTest, SecondCopyFindsAndRaisesTheFirstCopysWindow) {
 TEST_F(WindowTest, FirstCopyIsRaisedWhenASecondCopyStarts) {
     if (std::getenv(kSocketVariable))
         GTEST_SKIP() << "this process is the second copy";
-    std::string path = testing::TempDir() + "instance-" + std::to_string(getpid()) + ".sock";
+    testsupport::ScratchDirectory scratch;
+    const std::string path = scratch.path() + "/instance.sock";
     ASSERT_TRUE(platform::instanceChannel().open(path));
-    ASSERT_TRUE(platform::instanceChannel().listening());
     HWND main = makeTopLevel(kTitle);
     HWND other = makeTopLevel(u"Other");
     EXPECT_EQ(GetActiveWindow(), other);
     platform::windowManager().publishWindows();
+    ASSERT_TRUE(platform::instanceChannel().listening());
 
     std::string filter = "--gtest_filter=WindowTest.SecondCopyFindsAndRaisesTheFirstCopysWindow";
     std::string variable = std::string(kSocketVariable) + "=" + path;
@@ -77,6 +79,8 @@ TEST_F(WindowTest, AClientThatTricklesBytesIsCutOffAfterOneDeadline) {
     testsupport::ScratchDirectory scratch;
     const std::string path = scratch.path() + "/instance.sock";
     ASSERT_TRUE(platform::instanceChannel().open(path));
+    makeTopLevel();
+    platform::windowManager().publishWindows();
     ASSERT_TRUE(platform::instanceChannel().listening());
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
@@ -105,11 +109,13 @@ TEST_F(WindowTest, ASocketPathThatIsNotOursOrTooLongIsRefusedOnceForAPrivateFold
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     // A runtime folder deep enough that no socket in it can be bound.
     const std::string tooLong = scratch.path() + "/" + std::string(120, 'x') + "/windows.sock";
+    makeTopLevel();
     for (const std::string& path : {folder, tooLong}) {
         testing::internal::CaptureStderr();
         bool opened = platform::instanceChannel().open(path);
         std::string messages = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(opened) << path;
+        platform::windowManager().publishWindows();
         EXPECT_TRUE(platform::instanceChannel().listening());
         EXPECT_LE(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
         platform::instanceChannel().close();
@@ -117,6 +123,37 @@ TEST_F(WindowTest, ASocketPathThatIsNotOursOrTooLongIsRefusedOnceForAPrivateFold
     struct stat info {};
     ASSERT_EQ(lstat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode)) << "the folder in the way is left alone";
+}
+
+// A copy that gives way at start has no main window: it must not take the place where the copy it
+// gives way to answers, even when it got there first.
+TEST_F(WindowTest, OnlyACopyWithAMainWindowAnswersTheOthers) {
+    testsupport::ScratchDirectory scratch;
+    ASSERT_TRUE(platform::instanceChannel().open(scratch.path() + "/instance.sock"));
+    platform::windowManager().publishWindows();
+    EXPECT_FALSE(platform::instanceChannel().listening()) << "nothing to answer for yet";
+    EXPECT_TRUE(platform::instanceChannel().asksOthers());
+    makeTopLevel(kTitle);
+    platform::windowManager().publishWindows();
+    EXPECT_TRUE(platform::instanceChannel().listening());
+    platform::instanceChannel().close();
+}
+
+TEST_F(WindowTest, CopiesMeetPerSettingsFolderHoweverItIsSpelt) {
+    testsupport::ScratchDirectory scratch;
+    testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", scratch.path().c_str());
+    const std::string folder = scratch.path() + "/home";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(folder.c_str(), (scratch.path() + "/link").c_str()), 0);
+    auto pathFor = [](const std::string& home) {
+        testsupport::ScopedVariable variable("NOMLET2_HOME", home.c_str());
+        return platform::instanceChannelPath();
+    };
+    const std::string path = pathFor(folder);
+    EXPECT_EQ(path.rfind(scratch.path() + "/nomlet2/", 0), 0u) << path;
+    EXPECT_EQ(pathFor(scratch.path() + "/link"), path);
+    EXPECT_EQ(pathFor(scratch.path() + "/./home/"), path);
+    EXPECT_NE(pathFor(scratch.path() + "/other"), path);
 }
 
 } // namespace

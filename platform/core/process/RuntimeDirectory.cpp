@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
+#include <string_view>
+#include <type_traits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +69,17 @@ void removeOwnDirectory() {
     rmdir(path.c_str());
 }
 
+// 16 hex digits of the text's 64-bit FNV-1a hash: stable between runs and builds.
+template <typename Text>
+std::string digestOf(const Text& text) {
+    uint64_t hash = kFnvOffset;
+    for (auto unit : text)
+        hash = (hash ^ static_cast<std::make_unsigned_t<decltype(unit)>>(unit)) * kFnvPrime;
+    char digest[24];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(hash));
+    return digest;
+}
+
 bool isSafeChar(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-';
 }
@@ -121,9 +135,7 @@ bool isOurs(const std::string& path, bool socket, std::string* why) {
 
 std::string lockFileName(const char16_t* name) {
     std::string encoded;
-    uint64_t hash = kFnvOffset;
     for (const char16_t* p = name; p && *p; ++p) {
-        hash = (hash ^ *p) * kFnvPrime;
         if (isSafeChar(*p)) {
             encoded += static_cast<char>(*p);
         } else {
@@ -132,12 +144,21 @@ std::string lockFileName(const char16_t* name) {
             encoded += escape;
         }
     }
-    if (encoded.size() > kMaxEncodedName) {
-        char digest[24];
-        std::snprintf(digest, sizeof digest, "~%016llx", static_cast<unsigned long long>(hash));
-        encoded = encoded.substr(0, kMaxEncodedName) + digest;
-    }
+    if (encoded.size() > kMaxEncodedName)
+        encoded = encoded.substr(0, kMaxEncodedName) + "~" + digestOf(std::u16string_view(name));
     return "mutex-" + encoded + ".lock";
+}
+
+std::string settingsFolderKey(const std::string& folder) {
+    // One folder reached by different spellings (relative, through a link) is still one folder.
+    std::error_code failed;
+    std::filesystem::path full = std::filesystem::absolute(folder, failed);
+    if (!failed)
+        full = std::filesystem::weakly_canonical(full, failed);
+    std::string path = failed ? folder : full.string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return digestOf(path);
 }
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
-// The per-user directory for the program's lock files and its socket: $XDG_RUNTIME_DIR/nomlet2, or
+// The per-user directory for the program's socket: $XDG_RUNTIME_DIR/nomlet2, or
 // /tmp/nomlet2-<uid> when that is not set. Created 0700; refused unless it is a real directory that the
-// user owns and nobody else may enter. A refused directory (or a lock or socket in it that is not what
-// we made) is reported once, and the program uses a private directory of its own from then on: it runs
-// safely, though a second copy can then not find it.
+// user owns and nobody else may enter. A refused directory (or a socket in it that is not what we
+// made) is reported once, and the program uses a private directory of its own from then on: a second
+// copy then cannot find its window to raise it, though the settings folder still keeps them apart.
 
 #include <string>
 
@@ -23,5 +23,9 @@ bool isOurs(const std::string& path, bool socket, std::string* why);
 // A file name made of the given UTF-16 name that can never change the path: letters, digits and '-'
 // stay, everything else becomes "_XXXX" (its code unit in hex); long names are shortened with a hash.
 std::string lockFileName(const char16_t* name);
+
+// A short name that stands for one settings folder (its full path, hashed), for what the copies on
+// that folder share in the runtime directory: copies on other folders never meet there.
+std::string settingsFolderKey(const std::string& folder);
 
 } // namespace platform

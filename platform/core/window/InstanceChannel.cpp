@@ -1,5 +1,6 @@
 #include "InstanceChannel.h"
 
+#include "ConfigDir.h"
 #include "Driver.h"
 #include "WindowManager.h"
 #include "process/RuntimeDirectory.h"
@@ -105,6 +106,13 @@ InstanceChannel& instanceChannel() {
     return instance;
 }
 
+std::string instanceChannelPath() {
+    const std::string directory = runtimeDirectory();
+    if (directory.empty())
+        return {};
+    return directory + "/windows-" + settingsFolderKey(configDir()) + ".sock";
+}
+
 InstanceChannel::~InstanceChannel() {
     close();
 }
@@ -127,22 +135,30 @@ bool InstanceChannel::open(const std::string& requested) {
             return false;
     }
     path_ = path;
-    if (int other = connectTo(path); other >= 0) {
+    return true;
+}
+
+// Only a copy with windows of its own takes the path, so one that gives way at start never holds it
+// against the copy it gives way to.
+void InstanceChannel::listen() {
+    listenTried_ = true;
+    sockaddr_un address;
+    if (!addressFor(path_, &address))
+        return;
+    if (int other = connectTo(path_); other >= 0) {
         ::close(other);
-        return true; // another copy listens: ask it
+        return; // another copy answers here: this one keeps asking it
     }
-    unlink(path.c_str()); // left behind by a copy that did not end cleanly
+    unlink(path_.c_str()); // left behind by a copy that did not end cleanly
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fd, kBacklog) != 0 || pipe2(stopPipe_, O_CLOEXEC) != 0) {
+        ::listen(fd, kBacklog) != 0 || pipe2(stopPipe_, O_CLOEXEC) != 0) {
         if (fd >= 0)
             ::close(fd);
-        path_.clear();
-        return false;
+        return;
     }
     listenFd_ = fd;
     server_ = std::thread([this] { serve(); });
-    return true;
 }
 
 void InstanceChannel::close() {
@@ -161,11 +177,16 @@ void InstanceChannel::close() {
         stopPipe_[0] = stopPipe_[1] = -1;
     }
     path_.clear();
+    listenTried_ = false;
 }
 
 void InstanceChannel::publish(std::vector<Published> windows) {
-    std::lock_guard lock(mutex_);
-    published_ = std::move(windows);
+    {
+        std::lock_guard lock(mutex_);
+        published_ = std::move(windows);
+    }
+    if (opened() && !listenTried_)
+        listen();
 }
 
 bool InstanceChannel::find(const std::string& className, const std::string& title, bool nameGiven) {

@@ -1,7 +1,8 @@
 #pragma once
-// How copies of the program find each other: the first copy listens on a per-user Unix socket and
-// answers "is there a top-level window of this class and title?" and "bring it to the front"; a later
-// copy asks. One request per connection, one line each way, UTF-8:
+// How copies of the program on one settings folder find each other: the copy that has a main window
+// listens on a per-user Unix socket named after the folder and answers "is there a top-level window of
+// this class and title?" and "bring it to the front"; any other copy asks. One request per
+// connection, one line each way, UTF-8:
 //   find<TAB>=CLASS<TAB>=TITLE   or   raise<TAB>=CLASS<TAB>=TITLE   (an empty field means "any")
 //   answer: yes | no
 
@@ -22,29 +23,33 @@ public:
 
     ~InstanceChannel();
 
-    // Listens at path unless another copy already does; then this copy only asks that one. A path
-    // that is not a socket of ours (a link, a folder, another user's) or too long to bind is reported
-    // once, and the same name in the program's own private folder is used instead.
+    // Meets the other copies at path: this copy asks there until it publishes windows of its own.
+    // A path that is not a socket of ours (a link, a folder, another user's) or too long to bind is
+    // reported once, and the same name in the program's own private folder is used instead.
     // False when neither is possible.
     bool open(const std::string& path);
     void close();
+    bool opened() const { return !path_.empty(); }
     bool listening() const { return listenFd_ >= 0; }
-    // Whether another copy answers at the path this one uses.
-    bool asksOthers() const { return !path_.empty() && !listening(); }
+    // Whether this copy asks another one (it has not taken the path to answer there itself).
+    bool asksOthers() const { return opened() && !listening(); }
 
-    // This copy's top-level windows, as other copies may look them up (any thread may read them).
+    // This copy's top-level windows, as other copies may look them up (any thread may read them). The
+    // first publication takes the path to answer there, unless another copy answers there already.
     void publish(std::vector<Published> windows);
     // Asks the other copy; an empty className or title matches any.
     bool find(const std::string& className, const std::string& title, bool nameGiven);
     bool raise(const std::string& className, const std::string& title, bool nameGiven);
 
 private:
+    void listen();
     bool ask(const std::string& request);
     void serve();
     void answer(int connection);
     bool matches(const std::string& request, size_t fieldsStart) const;
 
     std::string path_;
+    bool listenTried_ = false;
     int listenFd_ = -1;
     int stopPipe_[2] = {-1, -1};
     std::thread server_;
@@ -53,5 +58,9 @@ private:
 };
 
 InstanceChannel& instanceChannel();
+
+// Where the copies on this run's settings folder meet: in the runtime directory, named after the
+// folder. Empty when there is no runtime directory.
+std::string instanceChannelPath();
 
 } // namespace platform

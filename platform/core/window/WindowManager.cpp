@@ -275,7 +275,8 @@ HWND WindowManager::remoteWindow(LPCWSTR className, LPCWSTR title) {
 
 void WindowManager::publishWindows() {
     InstanceChannel& channel = instanceChannel();
-    if (!channel.listening())
+    // A copy without a main window of its own is one that gives way: it only asks.
+    if (!channel.opened() || !mainWindow())
         return;
     std::vector<InstanceChannel::Published> windows;
     for (HWND hwnd : tree_.topLevels())

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
@@ -23,8 +24,23 @@ constexpr uint32_t kMicrosPerSecond = 1000000;
 constexpr uint32_t kFallbackRefreshHz = 60;
 constexpr const char* kReportFirstFrameVariable = "NOMLET2_REPORT_FIRST_FRAME";
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && value[0];
+}
+
+// A video driver named by the user is taken as asked (offscreen, for tests); otherwise only a display
+// server counts.
 bool displayAvailable() {
-    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    return isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+
+// SDL falls back to these when no display server answers; they show nothing on any screen.
+bool showsNothing(const char* videoDriver) {
+    for (const char* invisible : {"offscreen", "dummy", "evdev"})
+        if (videoDriver && std::strcmp(videoDriver, invisible) == 0)
+            return true;
+    return false;
 }
 
 uint32_t refreshMicros(SDL_Window* window) {
@@ -39,8 +55,8 @@ uint32_t refreshMicros(SDL_Window* window) {
 
 std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
     if (!displayAvailable()) {
-        *error = "no display to open a window on (DISPLAY is not set); run headless with --headless, "
-                 "or set SDL_VIDEODRIVER=offscreen";
+        *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run headless "
+                 "with --headless, or set SDL_VIDEODRIVER=offscreen";
         return nullptr;
     }
     // The screen is scaled here and only changed rectangles go out, straight to the window's own pixels:
@@ -51,6 +67,13 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open the display: ") + SDL_GetError() + "; run headless with --headless";
+        return nullptr;
+    }
+    // A game nobody can see would still hold the settings folder against the next start.
+    if (const char* chosen = SDL_GetCurrentVideoDriver(); !isSet("SDL_VIDEODRIVER") && showsNothing(chosen)) {
+        *error = std::string("cannot open the display (SDL offers only its \"") + chosen +
+                 "\" video driver, which shows nothing); run headless with --headless";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     // Without the desktop's usable area no factor is known to fit, so the screen opens unscaled.

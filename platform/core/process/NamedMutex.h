@@ -1,0 +1,14 @@
+#pragma once
+// Named mutexes belong to the settings folder, as they belonged to the device: one lock file per name
+// in the folder, locked while a handle to it is open. Copies of the program on one folder share them
+// whatever their runtime folder; copies on different folders never meet.
+
+#include <string>
+
+namespace platform {
+
+// The settings folder when this run found a named mutex there taken already, else empty. The program
+// asks for its one name once at start, so this means another copy runs on the folder.
+std::string settingsFolderInUse();
+
+} // namespace platform
