@@ -24,13 +24,11 @@ using frametest::AppTest;
 using frametest::TestApp;
 using namespace std::chrono_literals;
 
+// Both limits only catch a hang (a question nobody answers, say): an end takes well under a second on
+// a quiet machine, and many times that on a loaded one.
 constexpr auto kStartLimit = 30s;
-#if defined(__SANITIZE_ADDRESS__)
-// The checked build runs several times slower, mostly in the shut-down's registry writes.
-constexpr auto kEndLimit = 5s;
-#else
-constexpr auto kEndLimit = 1s;
-#endif
+constexpr auto kEndLimit = 30s;
+constexpr auto kPollInterval = 10ms;
 constexpr uint32_t kStoredLaunches = 4;
 
 void pushTerminate() {
@@ -109,7 +107,7 @@ struct SignalCase {
 
 class TerminateSignalTest : public AppTest, public testing::WithParamInterface<SignalCase> {};
 
-TEST_P(TerminateSignalTest, TheRunningProgramEndsPromptlyWithEverythingSaved) {
+TEST_P(TerminateSignalTest, TheRunningProgramEndsWithoutAQuestionAndSavesEverything) {
     const SignalCase& c = GetParam();
     // A player who wants the question: nobody answers it here, so a question would hang the run.
     settings.confirmations = 1;

@@ -84,12 +84,12 @@ TEST_F(GameFlowTest, ClearingLevelFiveWithTwoLivesLeftStartsLevelSixWithTheSameL
     const GameProgress before = app().progress();
     ASSERT_EQ(before.lives, 2);
     ASSERT_GT(before.score, 0u);
-    GameScreen* levelFive = game();
+    const int gameScreens = world.app->builtCount(ScreenKind::Game);
 
     world.clearTheLevel();
 
     ASSERT_NE(game(), nullptr);
-    ASSERT_NE(game(), levelFive);
+    ASSERT_EQ(world.app->builtCount(ScreenKind::Game), gameScreens + 1);
     EXPECT_EQ(game()->gameModel()->level, 6);
     EXPECT_EQ(app().progress().level, 6);
     EXPECT_EQ(app().progress().lives, 2);
@@ -200,14 +200,14 @@ TEST_F(GameFlowTest, ANewGameCancelledAtTheQuestionAndThenAClearedLevelKeepsLive
     const GameProgress before = app().progress();
     ASSERT_EQ(before.lives, 2);
     ASSERT_GT(before.score, 0u);
-    GameScreen* levelOne = game();
+    const int gameScreens = world.app->builtCount(ScreenKind::Game);
 
     world.session.answerNext(IDCANCEL);
     world.chooseMenu(u"Game/Start new game");
-    ASSERT_EQ(game(), levelOne) << "Cancel keeps the game";
+    ASSERT_EQ(world.app->builtCount(ScreenKind::Game), gameScreens) << "Cancel keeps the game";
     world.clearTheLevel();
 
-    ASSERT_NE(game(), levelOne);
+    ASSERT_EQ(world.app->builtCount(ScreenKind::Game), gameScreens + 1);
     EXPECT_EQ(app().progress().level, 2);
     EXPECT_EQ(app().progress().lives, 2);
     EXPECT_EQ(app().progress().score, before.score);

@@ -21,7 +21,7 @@
 #include "screens/GameScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/SplashScreen.h"
-#include "support/TestEnvironment.h"
+#include "support/ScratchHome.h"
 #include "window/WindowManager.h"
 
 #include <gtest/gtest.h>
@@ -67,18 +67,12 @@ public:
     std::vector<int> gameLevels;
 };
 
-// Reloads the registry from the store the environment names, at the end of its scope.
-struct RegistryReloadAtEnd {
-    ~RegistryReloadAtEnd() { platform::registryReload(); }
-};
-
 class FlowWorld {
 public:
     static constexpr uint32_t kFrameMs = platform::HeadlessDriver::kFrameMs;
     static constexpr int kMessageLimit = platform::HeadlessSession::kMessageLimit;
 
     FlowWorld() {
-        platform::registryReload();
         EXPECT_NE(loadGameKey(gameKey), nullptr);
         session.startShell();
         layout.init();
@@ -201,8 +195,14 @@ public:
         for (int x = 0; x < MazeGrid::kWidth; ++x)
             for (int y = 0; y < MazeGrid::kHeight; ++y)
                 maze.take(x, y);
-        ASSERT_TRUE(
-            playUntil([&] { return app->game() != level || level->state() == GameState::Over; }, 200));
+        // The next level's screen may well reuse the memory of this one: it is told by the count.
+        const int built = app->builtCount(ScreenKind::Game);
+        ASSERT_TRUE(playUntil(
+            [&] {
+                return app->builtCount(ScreenKind::Game) > built ||
+                       (app->game() && app->game()->state() == GameState::Over);
+            },
+            200));
     }
 
     // The menu's Exit, the end of the loop, the shut-down and the application's end, as the program
@@ -233,9 +233,8 @@ public:
     }
 
 private:
-    RegistryReloadAtEnd reloadAtEnd_;
-    testsupport::ScratchDirectory home_;
-    testsupport::ScopedVariable homeVariable_{"NOMLET2_HOME", home_.path().c_str()};
+    // Before everything that may store or keep a file there, so that it all ends while they are there.
+    testsupport::ScratchHome home_;
     testsupport::ScratchDirectory runtime_;
     testsupport::ScopedVariable runtimeVariable_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
 

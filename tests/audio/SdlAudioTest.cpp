@@ -11,7 +11,8 @@
 namespace {
 
 constexpr uint32_t kRate = 11025;
-constexpr auto kPatience = std::chrono::seconds(5);
+// Only catches a hang: a clip of a tenth of a second plays in real time.
+constexpr auto kPatience = std::chrono::seconds(30);
 
 // SDL's dummy driver consumes samples in real time without a sound card, as under CI.
 class SdlAudio : public ::testing::Test {

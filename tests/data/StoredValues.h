@@ -6,7 +6,7 @@
 #include "data/ResString.h"
 #include "platform/platform.h"
 #include "registry/RegistryStore.h"
-#include "support/TestEnvironment.h"
+#include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,8 @@ class StoredValuesTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(home_.path().empty());
-        platform::registryReload();
         ASSERT_NE(loadGameKey(key), nullptr);
     }
-    void TearDown() override { platform::registryReload(); }
 
     // As the next run of the program would see the store: read again from its file.
     void restart() { platform::registryReload(); }
@@ -74,8 +72,7 @@ private:
         return opened;
     }
 
-    ScratchDirectory home_;
-    ScopedVariable variable_{"NOMLET2_HOME", home_.path().c_str()};
+    ScratchHome home_;
 };
 
 } // namespace testsupport

@@ -167,15 +167,17 @@ protected:
         });
     }
 
+private:
+    // Before the session, so that it ends while its folder is still there.
+    testsupport::ScratchDirectory runtime_;
+    testsupport::ScopedVariable runtimeVariable_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
+
+protected:
     platform::HeadlessSession session;
     Log log;
     ScreenLayout layout;
     ChampionsList championsList;
     Settings settings;
-
-private:
-    testsupport::ScratchDirectory runtime_;
-    testsupport::ScopedVariable runtimeVariable_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
 };
 
 } // namespace frametest

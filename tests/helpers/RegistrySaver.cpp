@@ -10,8 +10,10 @@
 #include "platform/platform.h"
 #include "registry/RegistryStore.h"
 
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -61,17 +63,24 @@ namespace {
 
 int main() {
     pid_t saver = 0;
+    bool reaped = true;
     char command = 0;
     while (read(STDIN_FILENO, &command, 1) == 1) {
         if (command == 'f') {
             int ready[2];
             if (pipe(ready) != 0)
                 return 1;
+            const pid_t forker = getpid();
             saver = fork();
             if (saver == 0) {
+                // Never outlives the forker, however that ends.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != forker)
+                    _exit(1);
                 close(ready[0]);
                 saveForEver(ready[1]);
             }
+            reaped = saver < 0;
             close(ready[1]);
             char done = 0;
             if (read(ready[0], &done, 1) != 1)
@@ -83,10 +92,16 @@ int main() {
         } else if (command == 'w') {
             int status = 0;
             waitpid(saver, &status, 0);
+            reaped = true;
             char killed = WIFSIGNALED(status) ? 1 : 0;
             if (write(STDOUT_FILENO, &killed, 1) != 1)
                 return 1;
         }
+    }
+    // A test that stopped half-way leaves no saver writing into its (soon removed) home.
+    if (!reaped) {
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
     }
     return 0;
 }

@@ -99,13 +99,18 @@ TEST(HeadlessScriptLoading, APathThatIsNotARegularFileIsRefusedWithoutWaiting) {
 
 TEST(HeadlessScriptLoading, TheProgramEndsWithAUsageErrorForAFolderAndRunsHeadlessForAScript) {
     testsupport::ScratchDirectory scratch;
+    ASSERT_FALSE(scratch.path().empty());
     const std::string program = std::string(NOMLET2_BINARY_DIR) + "/nomlet2";
-    const std::string home = "NOMLET2_HOME=" + scratch.path();
-    EXPECT_EQ(testsupport::runChildProcess(program, {"--script", scratch.path()}, {home}), 2);
+    // A home and a runtime folder of its own: no other copy of the program is found there.
+    const std::vector<std::string> environment = {"NOMLET2_HOME=" + scratch.path(),
+                                                  "XDG_RUNTIME_DIR=" + scratch.path()};
+    EXPECT_EQ(testsupport::runChildProcess(program, {"--script", scratch.path()}, environment), 2);
     const std::string script = scratch.path() + "/quit.script";
     std::ofstream(script) << "quit\n";
     // No --headless: the script brings the headless driver along, whatever the environment says.
-    EXPECT_EQ(testsupport::runChildProcess(program, {"--script", script}, {home, "NOMLET2_DRIVER=sdl"}), 0);
+    std::vector<std::string> sdlAsked = environment;
+    sdlAsked.push_back("NOMLET2_DRIVER=sdl");
+    EXPECT_EQ(testsupport::runChildProcess(program, {"--script", script}, sdlAsked), 0);
 }
 
 // A write that fails half-way (here: the file size limit) leaves the file at the path as it was.

@@ -109,8 +109,10 @@ protected:
         ASSERT_EQ(chmod(viewer_.c_str(), 0700), 0);
     }
 
+    // The viewer runs on its own; the limit only catches one that never writes.
     std::string waitForOutput() {
-        for (int i = 0; i < 500; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream in(viewer_ + ".out");
             if (in) {
                 std::stringstream text;

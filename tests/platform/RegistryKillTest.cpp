@@ -6,7 +6,7 @@
 
 #include "registry/RegFileFormat.h"
 #include "registry/RegistryStore.h"
-#include "support/TestEnvironment.h"
+#include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
@@ -65,27 +65,59 @@ uint32_t stateIn(const std::string& text) {
     return state;
 }
 
-TEST(RegistryKill, AKillAtAnyMomentOfASaveLeavesOneWholeStateWritten) {
-    testsupport::ScratchDirectory home;
-    ASSERT_FALSE(home.path().empty());
-    testsupport::ScopedVariable variable("NOMLET2_HOME", home.path().c_str());
-    platform::registryReload();
-    const std::string file = home.path() + "/registry.reg";
+// The saver program waiting for commands on a pipe. At the end of the scope its input closes and it
+// is waited for: it kills its last saver first, so nothing writes into the home after the test.
+class Forker {
+public:
+    Forker() {
+        int toForker[2], fromForker[2];
+        if (pipe2(toForker, O_CLOEXEC) != 0)
+            return;
+        if (pipe2(fromForker, O_CLOEXEC) != 0) {
+            close(toForker[0]);
+            close(toForker[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toForker[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromForker[1], STDOUT_FILENO);
+        char* arguments[] = {const_cast<char*>(kSaver), nullptr};
+        if (posix_spawn(&pid_, kSaver, &actions, nullptr, arguments, environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(toForker[0]);
+        close(fromForker[1]);
+        commands_ = toForker[1];
+        answers_ = fromForker[0];
+    }
+    ~Forker() {
+        close(commands_);
+        close(answers_);
+        if (pid_ != 0)
+            waitpid(pid_, nullptr, 0);
+    }
+    Forker(const Forker&) = delete;
+    Forker& operator=(const Forker&) = delete;
 
-    // The forker: the saver program waiting for commands on a pipe.
-    int toForker[2], fromForker[2];
-    ASSERT_EQ(pipe2(toForker, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(fromForker, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toForker[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromForker[1], STDOUT_FILENO);
-    pid_t forker = 0;
-    char* arguments[] = {const_cast<char*>(kSaver), nullptr};
-    ASSERT_EQ(posix_spawn(&forker, kSaver, &actions, nullptr, arguments, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(toForker[0]);
-    close(fromForker[1]);
+    bool started() const { return pid_ != 0; }
+    bool send(char command) { return write(commands_, &command, 1) == 1; }
+    template <typename T> bool receive(T& answer) {
+        return read(answers_, &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+    }
+
+private:
+    pid_t pid_ = 0;
+    int commands_ = -1;
+    int answers_ = -1;
+};
+
+TEST(RegistryKill, AKillAtAnyMomentOfASaveLeavesOneWholeStateWritten) {
+    testsupport::ScratchHome home;
+    ASSERT_FALSE(home.path().empty());
+    const std::string file = home.path() + "/registry.reg";
+    Forker forker;
+    ASSERT_TRUE(forker.started());
 
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> delay(0, kMaxDelayMicros);
@@ -95,12 +127,12 @@ TEST(RegistryKill, AKillAtAnyMomentOfASaveLeavesOneWholeStateWritten) {
     for (int round = 0; round < kKills && !HasFailure(); ++round) {
         int32_t saver = 0;
         char killed = 0;
-        ASSERT_EQ(write(toForker[1], "f", 1), 1);
-        ASSERT_EQ(read(fromForker[0], &saver, sizeof saver), static_cast<ssize_t>(sizeof saver));
+        ASSERT_TRUE(forker.send('f'));
+        ASSERT_TRUE(forker.receive(saver));
         usleep(static_cast<useconds_t>(delay(random)));
         kill(saver, SIGKILL);
-        ASSERT_EQ(write(toForker[1], "w", 1), 1);
-        ASSERT_EQ(read(fromForker[0], &killed, 1), 1);
+        ASSERT_TRUE(forker.send('w'));
+        ASSERT_TRUE(forker.receive(killed));
         kills += killed;
 
         std::ifstream in(file, std::ios::binary);
@@ -116,10 +148,6 @@ TEST(RegistryKill, AKillAtAnyMomentOfASaveLeavesOneWholeStateWritten) {
         lastState = state;
         statesFound.insert(state);
     }
-    close(toForker[1]);
-    close(fromForker[0]);
-    waitpid(forker, nullptr, 0);
-    platform::registryReload();
     std::cout << "RegistryKill: " << kills << " kills, " << statesFound.size()
               << " different states found, the last " << lastState << ", every one whole\n";
     EXPECT_GE(kills, kKills * 9 / 10);

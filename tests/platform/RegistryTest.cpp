@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "registry/RegistryStore.h"
+#include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
@@ -39,25 +40,9 @@ std::u16string ascii(const std::string& text) {
 // Every test gets its own config directory and a store that has never seen it.
 class Registry : public testing::Test {
   protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("NOMLET2_HOME"))
-            oldHome_ = old;
-        std::string templ = (fs::temp_directory_path() / "nomlet2-registry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root_ = templ;
-        useHome(root_);
-    }
+    void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
 
-    void TearDown() override {
-        platform::registryReload();
-        if (oldHome_)
-            setenv("NOMLET2_HOME", oldHome_->c_str(), 1);
-        else
-            unsetenv("NOMLET2_HOME");
-        platform::registryReload();
-        fs::remove_all(root_);
-    }
-
+    // A home inside the scratch folder; the scratch home puts the variable back at the end.
     void useHome(const fs::path& home) {
         home_ = home;
         setenv("NOMLET2_HOME", home.c_str(), 1);
@@ -105,9 +90,9 @@ class Registry : public testing::Test {
         return bytes;
     }
 
-    fs::path root_;
-    fs::path home_;
-    std::optional<std::string> oldHome_;
+    testsupport::ScratchHome scratch_;
+    const fs::path root_ = scratch_.path();
+    fs::path home_ = root_;
 };
 
 TEST_F(Registry, ValuesSurviveAReloadWithTheirTypesAndBytes) {

@@ -10,6 +10,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Limits that only catch a hang: a loaded machine may hold a thread back for seconds.
+constexpr DWORD kHangMs = 30000;
+constexpr auto kHangLimit = 30s;
+
+// Polls until done holds or the hang limit passes; whether it holds.
+template <typename Done> bool eventually(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    return done();
+}
+
 // A feeder-like worker: sleeps on an auto-reset event, does a slow piece of work per wake-up, and ends
 // when told to stop.
 struct Worker {
@@ -41,15 +53,14 @@ TEST(Threads, AWakeUpGivenWhileTheThreadIsBusyIsNotLost) {
     HANDLE thread = CreateThread(nullptr, 0, Worker::run, &worker, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     SetEvent(worker.wake);
-    ASSERT_EQ(WaitForSingleObject(worker.busy, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(worker.busy, kHangMs), WAIT_OBJECT_0);
     SetEvent(worker.wake); // the worker is inside its slow work now
-    for (int i = 0; i < 200 && worker.rounds < 2; ++i)
-        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(eventually([&] { return worker.rounds >= 2; }));
     EXPECT_EQ(worker.rounds, 2);
 
     worker.stop = true;
     SetEvent(worker.wake);
-    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(thread, kHangMs), WAIT_OBJECT_0);
     DWORD exitCode = 0;
     EXPECT_TRUE(GetExitCodeThread(thread, &exitCode));
     EXPECT_EQ(exitCode, 7u);
@@ -78,7 +89,7 @@ TEST(Threads, AWaitWithATimeOutEndsAfterRoughlyThatTime) {
     EXPECT_EQ(WaitForSingleObject(event, 60), WAIT_TIMEOUT);
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, 60ms);
-    EXPECT_LT(elapsed, 5s);
+    EXPECT_LT(elapsed, kHangLimit);
     CloseHandle(event);
 }
 
@@ -88,7 +99,7 @@ TEST(Threads, AWaitEndsWhenAnotherThreadSetsTheEvent) {
         std::this_thread::sleep_for(30ms);
         SetEvent(event);
     });
-    EXPECT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(event, kHangMs), WAIT_OBJECT_0);
     setter.join();
     CloseHandle(event);
 }
@@ -110,9 +121,7 @@ TEST(Threads, ClosingARunningThreadsHandleDoesNotStopIt) {
     ASSERT_NE(thread, nullptr);
     EXPECT_TRUE(CloseHandle(thread));
     release = true;
-    for (int i = 0; i < 500 && !finished; ++i)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(eventually([] { return finished.load(); }));
 }
 
 TEST(Threads, ASuspendedThreadStartsOnlyWhenResumed) {
@@ -133,7 +142,7 @@ TEST(Threads, ASuspendedThreadStartsOnlyWhenResumed) {
     EXPECT_TRUE(GetExitCodeThread(thread, &code));
     EXPECT_EQ(code, DWORD(STILL_ACTIVE));
     EXPECT_EQ(ResumeThread(thread), 1u);
-    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(thread, kHangMs), WAIT_OBJECT_0);
     EXPECT_TRUE(GetExitCodeThread(thread, &code));
     EXPECT_EQ(code, id) << "the thread saw the id CreateThread gave out";
     EXPECT_NE(id, GetCurrentThreadId());

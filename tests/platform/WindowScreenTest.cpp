@@ -3,8 +3,8 @@
 #include "WindowTestSupport.h"
 #include "platform/core/automation/HeadlessScript.h"
 #include "platform/gdi.h"
+#include "support/TestEnvironment.h"
 
-#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -129,8 +129,9 @@ TEST_F(WindowScreen, CaptionCloseBoxClosesAndTheOkButtonFollowsItsStyleBit) {
 }
 
 TEST_F(WindowScreen, ScriptedRunTypesWaitsChecksAndTakesAScreenshot) {
-    std::string png = testing::TempDir() + "window-script.png";
-    std::remove(png.c_str());
+    testsupport::ScratchDirectory scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string png = scratch.path() + "/window-script.png";
     platform::HeadlessScript script;
     std::string error;
     ASSERT_TRUE(

@@ -37,6 +37,10 @@ TEST_P(WaveChunkLayouts, TakeExactlyTheDataChunksPayload) {
 INSTANTIATE_TEST_SUITE_P(GameSounds, WaveChunkLayouts, audiotest::gameSoundLayouts(), audiotest::layoutName);
 
 std::vector<uint8_t> withLength(std::vector<uint8_t> file, size_t at, uint32_t length) {
+    if (file.size() < at + 4) {
+        ADD_FAILURE() << "no length field at " << at;
+        return file;
+    }
     for (int i = 0; i < 4; ++i)
         file[at + i] = uint8_t(length >> (8 * i));
     return file;

@@ -21,9 +21,9 @@ public:
         return result;
     }
 
-    // Once the request is no longer pending, its write has returned.
+    // Once the request is no longer pending, its write has returned. The limit only catches a hang.
     static bool waitUntilWritten() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (pending()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
