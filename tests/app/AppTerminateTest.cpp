@@ -28,7 +28,6 @@ using namespace std::chrono_literals;
 // a quiet machine, and many times that on a loaded one.
 constexpr auto kStartLimit = 30s;
 constexpr auto kEndLimit = 30s;
-constexpr auto kPollInterval = 10ms;
 constexpr uint32_t kStoredLaunches = 4;
 
 void pushTerminate() {
