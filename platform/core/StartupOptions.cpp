@@ -84,6 +84,11 @@ bool parseStartupOptions(const std::vector<std::string>& arguments, VariableRead
         }
         const std::string& value = arguments[++i];
         if (!choice) {
+            // An empty name would mean "no script" and start the interactive game instead.
+            if (value.empty()) {
+                *error = "option " + argument + " needs a file";
+                return false;
+            }
             parsed.script = value;
             continue;
         }

@@ -92,15 +92,64 @@ TEST_F(DialogScript, AnswerClosesABoxThatOpenedByItselfAndKeepsTheNextAnswerForT
     EXPECT_EQ(script.failures(), 0);
 }
 
-TEST_F(DialogScript, ClickWithoutADialogAndUnknownAnswersFail) {
-    follow("click 1\nanswer maybe\nclick x\n");
+TEST_F(DialogScript, ClickWithoutADialogFails) {
+    follow("click 1\n");
     handler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (hwnd == main && message == WM_DESTROY)
             PostQuitMessage(0);
         return std::nullopt;
     };
     runProgram();
-    EXPECT_EQ(script.failures(), 3);
+    EXPECT_EQ(script.failures(), 1);
+}
+
+// A control the player cannot reach is not pressed by a script either: the click fails instead.
+class UnreachableClick : public DialogScript {
+protected:
+    static constexpr WORD kButton = 7;
+
+    // Clicks the button placed at where (dialog units), then cancels; answers what the script said.
+    std::string clickButtonAt(RECT where) {
+        TemplateWriter dialog(WS_POPUP | WS_CAPTION, u"Reach", 100, 50);
+        dialog.control(u"BUTTON", kButton, BS_PUSHBUTTON, where, u"Press");
+        follow("click 7\nanswer cancel\n");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(dialog.get()), IDCANCEL);
+        return testing::internal::GetCapturedStderr();
+    }
+
+    void expectNotPressed() {
+        EXPECT_EQ(script.failures(), 1);
+        for (const RecordedMessage& m : dialogMessages(WM_COMMAND))
+            EXPECT_NE(LOWORD(m.wParam), kButton) << "the button was pressed";
+    }
+};
+
+TEST_F(UnreachableClick, AControlWhoseCentreIsOffTheScreenFails) {
+    const std::string messages = clickButtonAt(RECT{10, 1000, 60, 1014});
+    EXPECT_NE(messages.find("script line 1: control 7 lies off the screen"), std::string::npos) << messages;
+    expectNotPressed();
+}
+
+TEST_F(UnreachableClick, AControlCoveredAtItsCentreFails) {
+    HWND cover = nullptr;
+    dialogHandler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (message != WM_INITDIALOG)
+            return std::nullopt;
+        // A window kept in front of everything, as the taskbar is, lies over the whole dialog.
+        RECT place;
+        GetWindowRect(hwnd, &place);
+        cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, u"Cover", WS_POPUP | WS_VISIBLE,
+                                place.left, place.top, place.right - place.left, place.bottom - place.top,
+                                nullptr, nullptr, nullptr, nullptr);
+        return std::nullopt;
+    };
+    const std::string messages = clickButtonAt(RECT{10, 10, 60, 24});
+    EXPECT_NE(messages.find("script line 1: control 7 is covered by another window"), std::string::npos)
+        << messages;
+    expectNotPressed();
+    ASSERT_NE(cover, nullptr);
+    DestroyWindow(cover);
 }
 
 } // namespace

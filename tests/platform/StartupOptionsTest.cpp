@@ -79,7 +79,8 @@ TEST_F(StartupOptionsTest, ABadEnvironmentValueIsReportedAndIgnored) {
 
 TEST_F(StartupOptionsTest, UnknownOptionsMissingAndBadValuesAreErrors) {
     const Arguments bad[] = {{"--fullscreen"},    {"stray"},    {"--device"},         {"--device", "huge"},
-                             {"--driver", "x11"}, {"--script"}, {"--shell", "maybe"}, {"-h"}};
+                             {"--driver", "x11"}, {"--script"}, {"--script", ""}, {"--shell", "maybe"},
+                             {"-h"}};
     for (const Arguments& arguments : bad) {
         EXPECT_FALSE(parse(arguments)) << arguments[0];
         EXPECT_FALSE(error.empty()) << arguments[0];

@@ -37,7 +37,18 @@ HWND dialogControl(int id) {
 }
 
 void tapCentre(InputSink& sink, const RECT& rect) {
-    tapAt(sink, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const POINT centre = rectCentre(rect);
+    tapAt(sink, centre.x, centre.y);
+}
+
+POINT rectCentre(const RECT& rect) {
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool tapReaches(HWND hwnd, POINT screen) {
+    WindowTree& tree = windowManager().tree();
+    HWND hit = tree.hitTest(screen);
+    return hit && tree.isWithin(hit, hwnd);
 }
 
 void tapAt(InputSink& sink, int x, int y) {
@@ -83,8 +94,8 @@ uint32_t screenPixel(int x, int y) {
     return screen.contains(x, y) ? screen.pixel(x, y) : 0;
 }
 
-bool writeScreenshot(const std::string& path) {
-    return writeScreenPng(path);
+bool writeScreenshot(const std::string& path, std::string* problem) {
+    return writeScreenPng(path, problem);
 }
 
 } // namespace platform

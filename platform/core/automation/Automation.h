@@ -31,6 +31,9 @@ HWND dialogControl(int id);
 
 // A stylus tap on the middle of rect (screen coordinates).
 void tapCentre(InputSink& sink, const RECT& rect);
+POINT rectCentre(const RECT& rect);
+// A tap at the point lands on the window or inside it: nothing else lies over it there.
+bool tapReaches(HWND hwnd, POINT screen);
 void tapAt(InputSink& sink, int x, int y);
 // A key pressed and let go; ch is the character it types, or 0.
 void pressKey(InputSink& sink, UINT vk, WCHAR ch = 0);
@@ -45,9 +48,10 @@ void answerNextDialog(int button, const std::u16string& text);
 // A visible window still has something to paint, and the milliseconds until the frame that paints it.
 bool paintsPending();
 uint32_t msToNextFrame();
-// The emulated screen: one pixel as 0x00RRGGBB (0 off the screen), or the whole of it as a PNG file.
+// The emulated screen: one pixel as 0x00RRGGBB (0 off the screen), or the whole of it as a PNG file
+// (false with the reason in problem).
 bool onScreen(int x, int y);
 uint32_t screenPixel(int x, int y);
-bool writeScreenshot(const std::string& path);
+bool writeScreenshot(const std::string& path, std::string* problem = nullptr);
 
 } // namespace platform

@@ -6,28 +6,32 @@
 #include "platform/window.h"
 #include "text/Utf8.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sstream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
+
+using Command = HeadlessScript::Command;
 
 constexpr long kMinCoordinate = -32768;
 constexpr long kMaxCoordinate = 32767;
 constexpr long kMaxControlId = 0xFFFF;
 // The virtual clock compares ticks as signed differences: a wait must stay below half its range.
 constexpr long kMaxWaitMs = 0x7FFFFFFF;
-
-constexpr const char* kKnownCommands[] = {"key",  "keydown", "keyup",      "tap",           "type",
-                                          "wait", "frames",  "screenshot", "expect-window", "expect-pixel",
-                                          "quit", "menu",    "click",      "answer"};
+// Enough to recognise a line in a message; a 20 MB line must not become a 20 MB message.
+constexpr size_t kMaxShownBytes = 200;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kBlanks = " \t";
 
 struct NamedAnswer {
     const char* name;
@@ -55,19 +59,188 @@ Numbers parseNumbers(const std::string& text, std::vector<long>* out, size_t cou
     return outOfRange ? Numbers::OutOfRange : Numbers::Ok;
 }
 
-// Messages go to a terminal: control bytes of a script line are shown, not sent.
-std::string escapeControls(const std::string& text) {
+// The length of the valid UTF-8 sequence that text starts with, and the character it encodes; 0 for a
+// broken one (a stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
+size_t utf8Sequence(std::string_view text, uint32_t* code) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    const size_t length = lead < 0x80             ? 1
+                          : (lead & 0xE0) == 0xC0 ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                          : (lead & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+    if (length == 0 || length > text.size())
+        return 0;
+    static constexpr uint32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    uint32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        value = value << 6 | (byte(i) & 0x3F);
+    }
+    if (value < kLowest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    *code = value;
+    return length;
+}
+
+// Messages go to a terminal: the script's text is cut short, and its control characters (C0, DEL and
+// C1) and broken UTF-8 are shown as \xNN, not sent.
+std::string shown(std::string_view text) {
     std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c);
-            out += escape;
+    for (size_t at = 0; at < text.size();) {
+        uint32_t code = 0;
+        const size_t length = utf8Sequence(text.substr(at), &code);
+        const size_t used = std::max<size_t>(length, 1);
+        std::string piece;
+        if (length == 0 || code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+            for (size_t i = 0; i < used; ++i) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[at + i]));
+                piece += escape;
+            }
         } else {
-            out += static_cast<char>(c);
+            piece = text.substr(at, length);
         }
+        if (out.size() + piece.size() > kMaxShownBytes)
+            return out + "...";
+        out += piece;
+        at += used;
     }
     return out;
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + shown(text) + "\"";
+}
+
+// Each command's argument is read when the script is parsed: what is wrong with it, or empty.
+std::string readNumbers(const std::string& text, std::vector<long>* out, size_t count, long low, long high,
+                        const std::string& usage) {
+    switch (parseNumbers(text, out, count, low, high)) {
+    case Numbers::Ok:
+        return "";
+    case Numbers::OutOfRange:
+        return "number out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")";
+    case Numbers::Malformed:
+        break;
+    }
+    return usage;
+}
+
+std::string readUtf8(const std::string& text, std::u16string* out) {
+    std::optional<std::u16string> converted = toUtf16Strict(text);
+    if (!converted)
+        return "the text is not valid UTF-8";
+    *out = std::move(*converted);
+    return "";
+}
+
+std::string readKey(Command& command) {
+    if (command.argument.empty())
+        return command.name + " needs a key name";
+    return scriptKey(command.argument, &command.vk, &command.ch) ? ""
+                                                                 : "unknown key " + quoted(command.argument);
+}
+
+std::string readPoint(Command& command) {
+    return readNumbers(command.argument, &command.numbers, 2, kMinCoordinate, kMaxCoordinate,
+                       "tap needs X Y");
+}
+
+// wait counts milliseconds and frames counts frames; both are kept in milliseconds.
+std::string readCount(Command& command) {
+    const long unit = command.name == "frames" ? kVirtualFrameMs : 1;
+    std::string problem = readNumbers(command.argument, &command.numbers, 1, 0, kMaxWaitMs / unit,
+                                      command.name + " needs a count");
+    if (problem.empty())
+        command.numbers[0] *= unit;
+    return problem;
+}
+
+std::string readControlId(Command& command) {
+    return readNumbers(command.argument, &command.numbers, 1, 0, kMaxControlId, "click needs a control id");
+}
+
+std::string readText(Command& command) {
+    if (command.argument.empty())
+        return command.name + (command.name == "type" ? " needs TEXT" : " needs TITLE");
+    return readUtf8(command.argument, &command.text);
+}
+
+std::string readMenuPath(Command& command) {
+    const std::string usage = "menu needs TITLE/ENTRY";
+    const std::string& path = command.argument;
+    // Every part names a bar button or an entry: none may be empty.
+    if (path.find('/') == std::string::npos || path.front() == '/' || path.back() == '/' ||
+        path.find("//") != std::string::npos)
+        return usage;
+    return readUtf8(path, &command.text);
+}
+
+std::string readAnswer(Command& command) {
+    const size_t blank = command.argument.find_first_of(kBlanks);
+    const std::string word = command.argument.substr(0, blank);
+    for (const NamedAnswer& answer : kAnswers)
+        if (word == answer.name) {
+            command.button = answer.button;
+            return blank == std::string::npos ? ""
+                                              : readUtf8(command.argument.substr(blank + 1), &command.text);
+        }
+    return "answer needs ok, cancel, yes or no";
+}
+
+std::string readFile(Command& command) {
+    if (command.argument.empty())
+        return "screenshot needs a file";
+    if (command.argument.find('\0') != std::string::npos)
+        return "the file name holds a NUL byte";
+    return "";
+}
+
+std::string readPixel(Command& command) {
+    const std::string usage = "expect-pixel needs X Y RRGGBB";
+    std::istringstream in(command.argument);
+    std::string x, y, colour, rest;
+    in >> x >> y >> colour >> rest;
+    if (colour.size() != 6 || colour.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
+        !rest.empty())
+        return usage;
+    std::string problem =
+        readNumbers(x + " " + y, &command.numbers, 2, kMinCoordinate, kMaxCoordinate, usage);
+    if (problem.empty())
+        command.numbers.push_back(std::strtol(colour.c_str(), nullptr, 16));
+    return problem;
+}
+
+std::string readNothing(Command& command) {
+    return command.argument.empty() ? "" : command.name + " takes nothing after it";
+}
+
+struct CommandRule {
+    const char* name;
+    std::string (*read)(Command&);
+};
+constexpr CommandRule kCommands[] = {{"key", readKey},
+                                     {"keydown", readKey},
+                                     {"keyup", readKey},
+                                     {"tap", readPoint},
+                                     {"type", readText},
+                                     {"wait", readCount},
+                                     {"frames", readCount},
+                                     {"screenshot", readFile},
+                                     {"expect-window", readText},
+                                     {"expect-pixel", readPixel},
+                                     {"quit", readNothing},
+                                     {"menu", readMenuPath},
+                                     {"click", readControlId},
+                                     {"answer", readAnswer}};
+
+std::string check(Command& command) {
+    for (const CommandRule& rule : kCommands)
+        if (command.name == rule.name)
+            return rule.read(command);
+    return "unknown command " + quoted(command.name);
 }
 
 } // namespace
@@ -104,7 +277,7 @@ bool HeadlessScript::load(const std::string& path, std::string* error) {
         std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
         if (fd >= 0)
             close(fd);
-        *error = "cannot read the script " + escapeControls(path) + " (" + why + ")";
+        *error = "cannot read the script " + quoted(path) + " (" + why + ")";
         return false;
     }
     std::string text;
@@ -115,35 +288,41 @@ bool HeadlessScript::load(const std::string& path, std::string* error) {
     int readError = errno;
     close(fd);
     if (n < 0) {
-        *error = "cannot read the script " + escapeControls(path) + " (" + std::strerror(readError) + ")";
+        *error = "cannot read the script " + quoted(path) + " (" + std::strerror(readError) + ")";
         return false;
     }
     return parse(text, error);
 }
 
 bool HeadlessScript::parse(const std::string& text, std::string* error) {
-    std::istringstream in(text);
-    std::string raw;
-    for (int line = 1; std::getline(in, raw); ++line) {
+    std::string_view rest = text;
+    // Some editors begin a UTF-8 file with a byte-order mark: it is not part of the first command.
+    if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        rest.remove_prefix(kByteOrderMark.size());
+    std::vector<Command> commands;
+    for (int line = 1; !rest.empty(); ++line) {
+        const size_t newline = rest.find('\n');
+        std::string_view raw = rest.substr(0, newline);
+        rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
         if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        size_t start = raw.find_first_not_of(" \t");
-        if (start == std::string::npos || raw[start] == '#')
+            raw.remove_suffix(1);
+        const size_t start = raw.find_first_not_of(kBlanks);
+        if (start == std::string_view::npos || raw[start] == '#')
             continue;
-        size_t end = raw.find_first_of(" \t", start);
-        Command command{line, raw.substr(start, end - start), ""};
-        if (end != std::string::npos && raw.find_first_not_of(" \t", end) != std::string::npos)
-            command.argument = raw.substr(raw.find_first_not_of(" \t", end));
-        bool known = false;
-        for (const char* name : kKnownCommands)
-            known = known || command.name == name;
-        if (!known) {
-            *error = "script line " + std::to_string(line) + ": unknown command \"" + escapeControls(command.name) +
-                     "\"";
+        const size_t end = raw.find_first_of(kBlanks, start);
+        const size_t argument = raw.find_first_not_of(kBlanks, end);
+        Command command;
+        command.line = line;
+        command.name = raw.substr(start, end - start);
+        if (argument != std::string_view::npos)
+            command.argument = raw.substr(argument);
+        if (std::string problem = check(command); !problem.empty()) {
+            *error = "script line " + std::to_string(line) + ": " + problem;
             return false;
         }
-        commands_.push_back(command);
+        commands.push_back(std::move(command));
     }
+    commands_ = std::move(commands);
     return true;
 }
 
@@ -189,44 +368,30 @@ void HeadlessScript::advanceTowardsTarget(std::optional<uint32_t> deadline, Virt
 bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& clock) {
     using Kind = InputEvent::Kind;
     const std::string& name = command.name;
-    if (name == "key" || name == "keydown" || name == "keyup") {
-        UINT vk = 0;
-        WCHAR ch = 0;
-        if (!scriptKey(command.argument, &vk, &ch)) {
-            fail(command, "unknown key \"" + command.argument + "\"");
-            return false;
-        }
-        if (name == "key")
-            pressKey(sink, vk, ch);
-        else if (name == "keydown")
-            sink.push(InputEvent{Kind::KeyDown, vk, ch});
-        else
-            sink.push(InputEvent{Kind::KeyUp, vk});
+    if (name == "key") {
+        pressKey(sink, command.vk, command.ch);
+        return true;
+    }
+    if (name == "keydown" || name == "keyup") {
+        sink.push(name == "keydown" ? InputEvent{Kind::KeyDown, command.vk, command.ch}
+                                    : InputEvent{Kind::KeyUp, command.vk});
         return true;
     }
     if (name == "tap") {
-        std::vector<long> xy;
-        if (!numbersOk(command, &xy, 2, kMinCoordinate, kMaxCoordinate, "tap needs X Y"))
-            return false;
-        tapAt(sink, static_cast<int>(xy[0]), static_cast<int>(xy[1]));
+        tapAt(sink, static_cast<int>(command.numbers[0]), static_cast<int>(command.numbers[1]));
         return true;
     }
     if (name == "type") {
-        for (char16_t ch : toUtf16(command.argument))
+        for (char16_t ch : command.text)
             sink.push(InputEvent{Kind::Char, 0, ch});
         return true;
     }
     if (name == "wait" || name == "frames") {
-        std::vector<long> n;
-        const long unit = name == "frames" ? kVirtualFrameMs : 1;
-        if (!numbersOk(command, &n, 1, 0, kMaxWaitMs / unit, name + " needs a count"))
-            return false;
-        uint32_t ms = static_cast<uint32_t>(n[0] * unit);
-        waitTarget_ = clock.tickCount() + ms;
+        waitTarget_ = clock.tickCount() + static_cast<uint32_t>(command.numbers[0]);
         return false;
     }
     if (name == "menu") {
-        menu_ = std::make_unique<MenuChooser>(toUtf16(command.argument));
+        menu_ = std::make_unique<MenuChooser>(command.text);
         menuCommand_ = command;
         return continueMenu(sink);
     }
@@ -238,82 +403,74 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
     if (name == "click" || name == "answer")
         return runDialogCommand(command, sink);
     if (name == "expect-window") {
-        if (!visibleWindowTitled(toUtf16(command.argument)))
-            fail(command, "no visible window titled \"" + command.argument + "\"");
+        if (!visibleWindowTitled(command.text))
+            fail(command, "no visible window titled " + quoted(command.argument));
         return false;
     }
-    return runScreenCommand(command, clock);
+    runScreenCommand(command, clock);
+    return false;
 }
 
 bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
     if (command.name == "answer") {
-        std::string word = command.argument.substr(0, command.argument.find(' '));
-        std::string text =
-            word.size() < command.argument.size() ? command.argument.substr(word.size() + 1) : "";
-        for (const NamedAnswer& answer : kAnswers)
-            if (word == answer.name) {
-                answerDialog(answer.button, toUtf16(text));
-                return false;
-            }
-        fail(command, "answer needs ok, cancel, yes or no");
+        answerDialog(command.button, command.text);
         return false;
     }
-    std::vector<long> id;
-    if (!numbersOk(command, &id, 1, 0, kMaxControlId, "click needs a control id"))
-        return false;
+    const std::string id = std::to_string(command.numbers[0]);
+    HWND control = dialogControl(static_cast<int>(command.numbers[0]));
     RECT place;
-    if (!GetWindowRect(dialogControl(static_cast<int>(id[0])), &place)) {
-        fail(command, "no control " + command.argument + " in an open dialog");
+    if (!GetWindowRect(control, &place)) {
+        fail(command, "no control " + id + " in an open dialog");
         return false;
     }
-    tapCentre(sink, place);
+    // A tap that cannot reach the control presses nothing: the click fails rather than report success.
+    const POINT centre = rectCentre(place);
+    const std::string where = "(" + std::to_string(centre.x) + ", " + std::to_string(centre.y) + ")";
+    if (!onScreen(centre.x, centre.y)) {
+        fail(command, "control " + id + " lies off the screen (its centre is at " + where + ")");
+        return false;
+    }
+    if (!tapReaches(control, centre)) {
+        fail(command, "control " + id + " is covered by another window at its centre " + where);
+        return false;
+    }
+    tapAt(sink, centre.x, centre.y);
     return true;
 }
 
-bool HeadlessScript::runScreenCommand(const Command& command, VirtualClock& clock) {
+void HeadlessScript::runScreenCommand(const Command& command, VirtualClock& clock) {
     if (command.name == "screenshot") {
         // What is still to be painted (a pop-up just closed, say) reaches the screen first: the shot
         // is taken once the next frame has been painted.
-        if (!command.argument.empty() && paintsPending()) {
+        if (paintsPending()) {
             pendingShot_ = command;
             waitTarget_ = clock.tickCount() + msToNextFrame();
-            return false;
+            return;
         }
         takeScreenshot(command);
-        return false;
+        return;
     }
-    std::istringstream in(command.argument);
-    std::string xText, yText, colour, rest;
-    in >> xText >> yText >> colour >> rest;
-    char* end = nullptr;
-    unsigned long expected = std::strtoul(colour.c_str(), &end, 16);
-    if (colour.size() != 6 || *end != 0 || !rest.empty() ||
-        colour.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        fail(command, "expect-pixel needs X Y RRGGBB");
-        return false;
-    }
-    std::vector<long> xy;
-    if (!numbersOk(command, xText + " " + yText, &xy, 2, kMinCoordinate, kMaxCoordinate,
-                   "expect-pixel needs X Y RRGGBB"))
-        return false;
-    long x = xy[0], y = xy[1];
-    if (!onScreen(static_cast<int>(x), static_cast<int>(y))) {
+    const int x = static_cast<int>(command.numbers[0]);
+    const int y = static_cast<int>(command.numbers[1]);
+    const uint32_t expected = static_cast<uint32_t>(command.numbers[2]);
+    if (!onScreen(x, y)) {
         fail(command, "the pixel lies off the screen");
-        return false;
+        return;
     }
-    uint32_t seen = screenPixel(static_cast<int>(x), static_cast<int>(y));
+    uint32_t seen = screenPixel(x, y);
     if (seen != expected) {
         char what[64];
-        std::snprintf(what, sizeof what, "pixel %ld %ld is %06X, not %06lX", x, y, seen, expected);
+        std::snprintf(what, sizeof what, "pixel %d %d is %06X, not %06X", x, y, seen, expected);
         fail(command, what);
     }
-    return false;
 }
 
 void HeadlessScript::takeScreenshot(const Command& command) {
     // Nothing after a lost screenshot would mean anything: the script ends here.
-    if (command.argument.empty() || !writeScreenshot(command.argument))
-        stop(command, "cannot write the screenshot \"" + command.argument + "\"");
+    std::string problem;
+    if (!writeScreenshot(command.argument, &problem))
+        stop(command,
+             "cannot write the screenshot " + quoted(command.argument) + " (" + shown(problem) + ")");
 }
 
 bool HeadlessScript::continueMenu(InputSink& sink) {
@@ -322,34 +479,14 @@ bool HeadlessScript::continueMenu(InputSink& sink) {
     if (menu_->step(sink))
         return true;
     if (!menu_->error().empty())
-        fail(menuCommand_, menu_->error());
+        fail(menuCommand_, shown(menu_->error()));
     menu_.reset();
-    return false;
-}
-
-bool HeadlessScript::numbersOk(const Command& command, std::vector<long>* out, size_t count, long low, long high,
-                               const std::string& usage) {
-    return numbersOk(command, command.argument, out, count, low, high, usage);
-}
-
-bool HeadlessScript::numbersOk(const Command& command, const std::string& text, std::vector<long>* out,
-                               size_t count, long low, long high, const std::string& usage) {
-    switch (parseNumbers(text, out, count, low, high)) {
-    case Numbers::Ok:
-        return true;
-    case Numbers::OutOfRange:
-        fail(command, "number out of range");
-        return false;
-    case Numbers::Malformed:
-        break;
-    }
-    fail(command, usage);
     return false;
 }
 
 void HeadlessScript::fail(const Command& command, const std::string& what) {
     ++failures_;
-    std::fprintf(stderr, "script line %d: %s\n", command.line, escapeControls(what).c_str());
+    std::fprintf(stderr, "script line %d: %s\n", command.line, what.c_str());
 }
 
 void HeadlessScript::stop(const Command& command, const std::string& what) {

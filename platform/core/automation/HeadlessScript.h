@@ -23,10 +23,16 @@ public:
         int line = 0;
         std::string name;
         std::string argument; // the rest of the line
+        // What the argument says, read when the script is parsed.
+        std::vector<long> numbers; // tap, click; wait and frames in ms; expect-pixel's X, Y and colour
+        UINT vk = 0;               // key, keydown, keyup
+        WCHAR ch = 0;
+        int button = 0;      // answer
+        std::u16string text; // type, menu, expect-window, and answer's TEXT
     };
 
-    // False with "line N: ..." in error for a path that is not a readable regular file or a line that
-    // makes no sense.
+    // Every line is checked before any runs: false with "script line N: ..." in error for a path that
+    // is not a readable regular file or for the first line that makes no sense, and nothing is kept.
     bool load(const std::string& path, std::string* error);
     bool parse(const std::string& text, std::string* error);
 
@@ -42,16 +48,12 @@ private:
     // click and answer: they press the buttons of dialogs and message boxes.
     bool runDialogCommand(const Command& command, InputSink& sink);
     // screenshot and expect-pixel: they look at the emulated screen.
-    bool runScreenCommand(const Command& command, VirtualClock& clock);
+    void runScreenCommand(const Command& command, VirtualClock& clock);
     void takeScreenshot(const Command& command);
+    // what holds the script's own text only as it is shown in messages: escaped and cut short.
     void fail(const Command& command, const std::string& what);
     // A failure after which the rest of the script means nothing: the script ends here.
     void stop(const Command& command, const std::string& what);
-    // The command's numbers, each within [low, high]; false after reporting usage or "number out of range".
-    bool numbersOk(const Command& command, std::vector<long>* out, size_t count, long low, long high,
-                   const std::string& usage);
-    bool numbersOk(const Command& command, const std::string& text, std::vector<long>* out, size_t count,
-                   long low, long high, const std::string& usage);
     // A `menu` command under way: true while it handed the program input.
     bool continueMenu(InputSink& sink);
 

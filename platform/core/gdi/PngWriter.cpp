@@ -6,19 +6,85 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace platform {
 namespace {
-constexpr mode_t kFileMode = 0666;
-} // namespace
 
-bool writePng(const Surface& surface, const std::string& path) {
-    constexpr int kChannels = 3;
+constexpr int kChannels = 3;
+constexpr mode_t kFileMode = 0666;
+constexpr mode_t kPermissionBits = 07777;
+// Short, so that it fits beside any name the folder can hold.
+constexpr char kTemporaryName[] = ".png-XXXXXX";
+
+// Where the picture goes: the path, or the file a link at the path leads to.
+struct Target {
+    std::string path;
+    bool exists = false;
+    mode_t mode = 0; // the permissions of the file there now
+};
+
+std::string errorText(int error) {
+    return std::strerror(error);
+}
+
+// Why what is at the path is no place for a picture; empty for a regular file.
+std::string notAFile(mode_t mode) {
+    if (S_ISREG(mode))
+        return "";
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISFIFO(mode))
+        return "it is a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device";
+    if (S_ISSOCK(mode))
+        return "it is a socket";
+    return "it is not a regular file";
+}
+
+bool findTarget(const std::string& path, Target* target, std::string& problem) {
+    target->path = path;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return true;
+        problem = errorText(errno);
+        return false;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        // The link stays and the file it names gets the picture.
+        char resolved[PATH_MAX];
+        if (!realpath(path.c_str(), resolved)) {
+            problem = "it is a link that leads nowhere (" + errorText(errno) + ")";
+            return false;
+        }
+        target->path = resolved;
+        if (lstat(resolved, &info) != 0) {
+            problem = errorText(errno);
+            return false;
+        }
+    }
+    problem = notAFile(info.st_mode);
+    target->exists = true;
+    target->mode = info.st_mode & kPermissionBits;
+    return problem.empty();
+}
+
+std::string temporaryPathBeside(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + kTemporaryName;
+}
+
+bool encode(const Surface& surface, FILE* file, std::string& problem) {
     std::vector<uint8_t> rgb;
     rgb.reserve(size_t(surface.width()) * surface.height() * kChannels);
     for (int y = 0; y < surface.height(); ++y)
@@ -31,29 +97,98 @@ bool writePng(const Surface& surface, const std::string& path) {
     image.width = png_uint_32(surface.width());
     image.height = png_uint_32(surface.height());
     image.format = PNG_FORMAT_RGB;
-    // Written beside the target and renamed only when whole: a failed write leaves a file already at
-    // the path as it was (the PNG library would delete it).
-    std::string temporary = path + ".tmp.XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
+    errno = 0;
+    bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+    written = std::fflush(file) == 0 && written;
+    if (!written)
+        problem = errno != 0 ? errorText(errno) : image.message;
+    png_image_free(&image);
+    return written;
+}
+
+// The rename checks what it replaces, so that nothing put at the path since it was looked at is lost.
+// The temporary file is gone afterwards, whatever happened.
+bool putInPlace(const std::string& temporary, const Target& target, std::string& problem) {
+    const char* from = temporary.c_str();
+    const char* to = target.path.c_str();
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, target.exists ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0) {
+        if (!target.exists)
+            return true;
+        // The temporary name now holds what was at the path: a file is let go, anything else put back.
+        struct stat old;
+        if (lstat(from, &old) == 0 && S_ISREG(old.st_mode)) {
+            unlink(from);
+            return true;
+        }
+        problem = "something else was put at the path meanwhile";
+        if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0)
+            unlink(from);
+        else
+            problem += "; it is now at " + temporary;
         return false;
-    // As a file made with open() would be, not mkstemp's owner-only mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, kFileMode & ~mask);
+    }
+    if (errno == EINVAL) {
+        // A file system without those renames: one more look just before a plain one.
+        Target now;
+        if (findTarget(target.path, &now, problem)) {
+            if (std::rename(from, to) == 0)
+                return true;
+            problem = errorText(errno);
+        }
+    } else {
+        problem = errno == EEXIST ? "something was put at the path meanwhile" : errorText(errno);
+    }
+    unlink(from);
+    return false;
+}
+
+bool writePicture(const Surface& surface, const std::string& path, std::string& problem) {
+    Target target;
+    if (!findTarget(path, &target, problem))
+        return false;
+    // Written beside the target and put in place only when whole: a failed write leaves a file already
+    // at the path as it was (the PNG library would delete it).
+    std::string temporary = temporaryPathBeside(target.path);
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        problem = "cannot make a file beside it (" + errorText(errno) + ")";
+        return false;
+    }
+    // A replaced file keeps its permissions; a new one gets what open() would give, not mkstemp's
+    // owner-only mode.
+    mode_t mode = target.mode;
+    if (!target.exists) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = kFileMode & ~mask;
+    }
+    fchmod(fd, mode);
     FILE* file = fdopen(fd, "wb");
     if (!file) {
+        problem = errorText(errno);
         close(fd);
         unlink(temporary.c_str());
         return false;
     }
-    bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written)
+    bool written = encode(surface, file, problem);
+    if (std::fclose(file) != 0 && written) {
+        problem = errorText(errno);
+        written = false;
+    }
+    if (!written) {
         unlink(temporary.c_str());
+        return false;
+    }
+    return putInPlace(temporary, target, problem);
+}
+
+} // namespace
+
+bool writePng(const Surface& surface, const std::string& path, std::string* problem) {
+    std::string why;
+    const bool written = writePicture(surface, path, why);
+    if (!written && problem)
+        *problem = why;
     return written;
 }
 
@@ -67,8 +202,8 @@ bool writeDcPng(HDC dc, const std::string& path) {
     return context && context->target() && writePng(*context->target(), path);
 }
 
-bool writeScreenPng(const std::string& path) {
-    return writePng(screenSurface(), path);
+bool writeScreenPng(const std::string& path, std::string* problem) {
+    return writePng(screenSurface(), path, problem);
 }
 
 } // namespace platform
