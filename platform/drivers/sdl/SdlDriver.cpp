@@ -81,8 +81,10 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         size = Letterbox::startWindow(screen, SIZE{usable.w, usable.h});
+    // Hidden until the first frame: a second copy that only gives way to the running one never shows
+    // an empty window.
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx, size.cy,
-                                          SDL_WINDOW_RESIZABLE);
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -122,6 +124,10 @@ SdlDriver::~SdlDriver() {
 void SdlDriver::present(const ScreenPixels& screen, std::span<const RECT> changed) {
     last_ = screen;
     const RECT whole{0, 0, screen.width, screen.height};
+    if (presentCount_ == 0) {
+        SDL_ShowWindow(window_);
+        layoutChanged_ = true;
+    }
     if (layoutChanged_) {
         relayout();
         changed = std::span<const RECT>(&whole, 1);
