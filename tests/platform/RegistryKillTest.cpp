@@ -49,7 +49,7 @@ std::vector<BYTE> valueOf(uint32_t state, int i) {
 // The state the text holds, or 0 with a failure when it is not one whole state.
 uint32_t stateIn(const std::string& text) {
     platform::RegistryData data;
-    EXPECT_TRUE(platform::parseRegFile(text, data).empty()) << text;
+    EXPECT_EQ(platform::parseRegFile(text, data).linesLeftOut, 0u) << text;
     EXPECT_EQ(platform::formatRegFile(data), text) << "the file is not whole";
     const platform::RegistryValue* first = data.findValue(kFullKey, valueName(0));
     if (!first || first->data.size() < 4) {

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/drivers/HeadlessSession.h"
+#include "registry/RegFileFormat.h"
 #include "registry/RegistryStore.h"
 #include "support/ScratchHome.h"
 
@@ -9,12 +11,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char16_t* kGameKey = u"SOFTWARE\\BrakkelGames\\Nomlet2";
+// Small enough that files near it are quick to make and read.
+constexpr size_t kSmallSizeLimit = 256 * 1024;
 
 std::vector<BYTE> pattern(size_t size, BYTE seed = 1) {
     std::vector<BYTE> bytes(size);
@@ -36,6 +41,20 @@ std::vector<BYTE> pattern(size_t size, BYTE seed = 1) {
 std::u16string ascii(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
+
+// The store's file calls, changed by a test and put back as they were at the end of its scope.
+class ChangedFileCalls {
+public:
+    ChangedFileCalls() : saved_(platform::registryFileCalls()) {}
+    ~ChangedFileCalls() { platform::registryFileCalls() = saved_; }
+    ChangedFileCalls(const ChangedFileCalls&) = delete;
+    ChangedFileCalls& operator=(const ChangedFileCalls&) = delete;
+
+    platform::RegistryFileCalls* operator->() { return &platform::registryFileCalls(); }
+
+private:
+    platform::RegistryFileCalls saved_;
+};
 
 // Every test gets its own config directory and a store that has never seen it.
 class Registry : public testing::Test {
@@ -149,7 +168,8 @@ TEST_F(Registry, TheConfigFolderIsCreatedOwnerOnlyOnTheFirstWrite) {
     struct stat info;
     ASSERT_EQ(stat(home_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_TRUE(fs::exists(file()));
+    ASSERT_EQ(stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(Registry, ASizeQueryAnswersTheStoredSizeAndTypeWithoutCopying) {
@@ -344,13 +364,13 @@ TEST_F(Registry, ADamagedLineIsLeftOutWithOneMessageAndEveryGoodValueStays) {
     };
     const Case cases[] = {
         {"this is not a settings file\n", 3},
-        {"\"Data\"=hex:0\n", 3},                           // a torn byte
-        {"\"Da\xff\"=hex:01\n", 3},                        // not UTF-8
-        {"\"Data=hex:01\n", 3},                            // an open quote
-        {"\"Data\"=dword:00000001\n", 3},                  // a form we do not write
-        {std::string("\0\0\0\0\n", 5), 3},                 // zeros after a crash of another writer
-        {"\"Data\"=hex:01,\\\n  02,\\\n  0\n", 3},         // a wrapped value, torn on its last line
-        {"[\n", 3},                                        // a key line without its end
+        {"\"Data\"=hex:0\n", 3},                             // a torn byte
+        {"\"Da\xff\"=hex:01\n", 3},                          // not UTF-8
+        {"\"Data=hex:01\n", 3},                              // an open quote
+        {"\"Data\"=dword:00000001\n", 3},                    // a form we do not write
+        {std::string("\0\0\0\0\n", 5), 3},                   // zeros after a crash of another writer
+        {"\"Data\"=hex:01,\\\n  02,\\\n  0\n", 3},           // a wrapped value, torn on its last line
+        {"[\n", 3},                                          // a key line without its end
         {"\"x\"=hex:" + std::string(300000, '0') + "\n", 3}, // longer than any line we write
     };
     for (const Case& c : cases) {
@@ -398,6 +418,139 @@ TEST_F(Registry, AFileWithManyDamagedLinesGivesABoundedNumberOfMessages) {
     EXPECT_NE(error.find("4990 more"), std::string::npos) << error;
 }
 
+TEST_F(Registry, LinesEndingInCrlfALoneCrOrAMixOfLineEndsKeepEveryValue) {
+    write(u"Data", pattern(24));
+    write(u"records", pattern(380)); // wraps over several lines
+    write(u"iBuildNum", {16, 0, 0, 0}, REG_DWORD);
+    const std::string saved = readText(file());
+    const std::vector<std::string> styles[] = {{"\r\n"}, {"\r"}, {"\r", "\n", "\r\n"}};
+    for (const std::vector<std::string>& ends : styles) {
+        std::string text;
+        size_t line = 0;
+        for (char c : saved)
+            text += c == '\n' ? ends[line++ % ends.size()] : std::string(1, c);
+        SCOPED_TRACE(text.substr(0, 120));
+        writeText(file(), text);
+        platform::registryReload();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(read(u"Data"), pattern(24));
+        EXPECT_EQ(read(u"records"), pattern(380));
+        EXPECT_EQ(read(u"iBuildNum"), (std::vector<BYTE>{16, 0, 0, 0}));
+        write(u"Data", pattern(24, 5));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(fs::exists(home_ / "registry.reg.bad"));
+    }
+}
+
+TEST_F(Registry, AFileWithTextButNoKeyIsKeptAsDamagedWhileABlankOneIsNot) {
+    struct Case {
+        std::string text;
+        bool holdsNoKey; // said so in the message
+        bool kept;       // as registry.reg.bad
+    };
+    const Case cases[] = {
+        {"; a note and nothing else\n", true, true},
+        {"nothing of a settings file", false, true}, // a damaged line, told as such
+        {"", false, false},
+        {"\n \t\r\n", false, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.text);
+        useHome(root_ / std::to_string(i));
+        fs::create_directory(home_);
+        writeText(file(), c.text);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(read(u"Data"), std::nullopt);
+        write(u"Data", pattern(24));
+        std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error.find(" holds no key or value that can be read") != std::string::npos, c.holdsNoKey)
+            << error;
+        ASSERT_EQ(fs::exists(home_ / "registry.reg.bad"), c.kept) << error;
+        if (c.kept) {
+            EXPECT_EQ(readText(home_ / "registry.reg.bad"), c.text);
+        }
+    }
+}
+
+TEST_F(Registry, AStoreNearTheReadLimitIsWrittenBackWithinIt) {
+    ChangedFileCalls calls;
+    calls->sizeLimit = kSmallSizeLimit;
+    // Written by another tool: no header, no blank lines, each value on one line. Laid out as the store
+    // lays out its own files, the same settings would pass the limit.
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes += (i ? ",0" : "0") + std::to_string(i % 10);
+    std::string text;
+    int keys = 0;
+    for (;;) {
+        std::string entry =
+            "[HKEY_CURRENT_USER\\X\\k" + std::to_string(keys) + "]\n\"v\"=hex:" + bytes + "\n";
+        if (text.size() + entry.size() > kSmallSizeLimit)
+            break;
+        text += entry;
+        ++keys;
+    }
+    writeText(file(), text);
+    platform::registryReload();
+    const std::u16string last = u"X\\k" + ascii(std::to_string(keys - 1));
+    testing::internal::CaptureStderr();
+    HKEY key = open(KEY_WRITE, u"X\\k0");
+    std::vector<BYTE> changed = pattern(1000, 9);
+    EXPECT_EQ(RegSetValueExW(key, u"v", 0, REG_BINARY, changed.data(), 1000), ERROR_SUCCESS);
+    RegCloseKey(key);
+    platform::saveRegistryChanges();
+
+    EXPECT_LE(fs::file_size(file()), kSmallSizeLimit);
+    platform::registryReload();
+    EXPECT_EQ(read(u"v", u"X\\k0"), changed);
+    std::optional<std::vector<BYTE>> unchanged = read(u"v", last.c_str());
+    ASSERT_TRUE(unchanged);
+    EXPECT_EQ(unchanged->size(), 1000u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(fs::exists(home_ / "registry.reg.bad"));
+}
+
+TEST_F(Registry, SettingsBeyondTheReadLimitAreNotWrittenAndTheFileStaysAsItWas) {
+    ChangedFileCalls calls;
+    calls->sizeLimit = kSmallSizeLimit;
+    write(u"Data", pattern(24));
+    const std::string before = readText(file());
+    // Each byte takes three characters in the file.
+    const std::vector<BYTE> big = pattern(4000);
+    const size_t values = kSmallSizeLimit / (3 * big.size()) + 1;
+    HKEY key = open();
+    for (size_t i = 0; i < values; ++i)
+        EXPECT_EQ(RegSetValueExW(key, ascii("big" + std::to_string(i)).c_str(), 0, REG_BINARY, big.data(),
+                                 static_cast<DWORD>(big.size())),
+                  ERROR_SUCCESS);
+    RegCloseKey(key);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(platform::RegistryStore::instance().save(), ERROR_SUCCESS);
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("more than 256 KB"), std::string::npos) << error;
+    EXPECT_EQ(readText(file()), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(home_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+}
+
+TEST(RegFile, AMillionDamagedLinesAreCountedWithOnlyTheFirstFewKeptAsTexts) {
+    std::string text = "[HKEY_CURRENT_USER\\X]\n";
+    constexpr size_t kLines = 1000000;
+    for (size_t i = 0; i < kLines; ++i)
+        text += "x\n";
+    text += "\"v\"=hex:07\n";
+    platform::RegistryData data;
+    platform::RegFileReading reading = platform::parseRegFile(text, data);
+    EXPECT_EQ(reading.linesLeftOut, kLines);
+    ASSERT_EQ(reading.problems.size(), platform::kMaxNamedProblems);
+    EXPECT_EQ(reading.problems.back().line, 1 + platform::kMaxNamedProblems);
+    EXPECT_NE(data.findValue(u"HKEY_CURRENT_USER\\X", u"v"), nullptr);
+}
+
 TEST_F(Registry, AKeyLineTooDeepIsLeftOutQuicklyWithItsValues) {
     std::string deep = "[HKEY_CURRENT_USER";
     for (int i = 0; i < 100000; ++i)
@@ -415,8 +568,9 @@ TEST_F(Registry, KeysAndValuesBeyondTheFileLimitsAreRefusedSoTheyAreNeverLostOnR
     for (int i = 0; i < 600; ++i)
         deep += u"\\k";
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, deep.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, deep.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_INVALID_PARAMETER);
     key = open();
     std::vector<BYTE> huge(64 * 1024 + 1);
     EXPECT_EQ(RegSetValueExW(key, u"huge", 0, REG_BINARY, huge.data(), static_cast<DWORD>(huge.size())),
@@ -426,8 +580,9 @@ TEST_F(Registry, KeysAndValuesBeyondTheFileLimitsAreRefusedSoTheyAreNeverLostOnR
     // The largest of both still reads back.
     longName.pop_back();
     huge.pop_back();
-    EXPECT_EQ(RegSetValueExW(key, longName.c_str(), 0, REG_BINARY, huge.data(), static_cast<DWORD>(huge.size())),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegSetValueExW(key, longName.c_str(), 0, REG_BINARY, huge.data(), static_cast<DWORD>(huge.size())),
+        ERROR_SUCCESS);
     RegCloseKey(key);
     platform::registryReload();
     EXPECT_EQ(read(longName.c_str()), huge);
@@ -494,13 +649,18 @@ TEST_F(Registry, ALinkAtATemporaryNameIsNeverFollowed) {
     EXPECT_NE(readText(file()).find("\"Data\""), std::string::npos);
 }
 
-TEST_F(Registry, ALinkedSettingsFileIsWrittenThroughAndStaysALink) {
+TEST_F(Registry, ALinkedSettingsFileIsWrittenThroughAndStaysALinkAndItsTargetKeepsItsMode) {
     const fs::path elsewhere = root_ / "dotfiles";
     fs::create_directory(elsewhere);
-    writeText(elsewhere / "nomlet2.reg", "[HKEY_CURRENT_USER\\SOFTWARE\\BrakkelGames\\Nomlet2]\n\"old\"=hex:05\n");
+    writeText(elsewhere / "nomlet2.reg",
+              "[HKEY_CURRENT_USER\\SOFTWARE\\BrakkelGames\\Nomlet2]\n\"old\"=hex:05\n");
+    ASSERT_EQ(chmod((elsewhere / "nomlet2.reg").c_str(), 0644), 0);
     fs::create_symlink(elsewhere / "nomlet2.reg", file());
     write(u"Data", pattern(24));
     EXPECT_TRUE(fs::is_symlink(file()));
+    struct stat info;
+    ASSERT_EQ(stat((elsewhere / "nomlet2.reg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u) << "the target keeps the mode its owner gave it";
     std::string text = readText(elsewhere / "nomlet2.reg");
     EXPECT_NE(text.find("\"old\"=hex:05"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Data\""), std::string::npos) << text;
@@ -525,31 +685,153 @@ TEST_F(Registry, AFifoInPlaceOfTheFileNeitherHangsTheStartNorIsWrittenInto) {
     EXPECT_EQ(read(u"Data"), pattern(24));
 }
 
-TEST_F(Registry, ALockHeldByAnotherCopyDelaysTheSaveABoundedTimeThenItIsRetried) {
+// Counts the lock waits of the saves in its scope and makes each one short. The loop tries a failed
+// save again after every message, the most it could ever try.
+class CountedLockWaits {
+public:
+    CountedLockWaits() {
+        original() = calls_->waitForLock;
+        waits() = 0;
+        calls_->waitForLock = [](int fd, std::chrono::milliseconds wait) {
+            ++waits();
+            return original()(fd, wait);
+        };
+        calls_->lockWait = std::chrono::milliseconds(100);
+        calls_->retryAfter = std::chrono::milliseconds(0);
+    }
+
+    static int& waits() {
+        static int count = 0;
+        return count;
+    }
+
+private:
+    using Wait = bool (*)(int, std::chrono::milliseconds);
+    static Wait& original() {
+        static Wait wait = nullptr;
+        return wait;
+    }
+
+    ChangedFileCalls calls_;
+};
+
+// Stores the frame number at every frame, as a game might that kept its state each tick.
+LRESULT CALLBACK storingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    static DWORD frame = 0;
+    ++frame;
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kGameKey, 0, u"", 0, KEY_WRITE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+        RegSetValueExW(key, u"frame", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&frame), sizeof frame);
+        RegCloseKey(key);
+    }
+    return 0;
+}
+
+TEST_F(Registry,
+       ALockKeptByAnotherCopyCostsTheLoopOneWaitHoweverManyFramesChangeSettingsAndTheExitWaitsAgain) {
     write(u"Data", pattern(24));
-    auto& calls = platform::registryFileCalls();
-    const auto oldWait = calls.lockWait;
-    calls.lockWait = std::chrono::milliseconds(200);
-    int holder = ::open((home_ / "registry.reg.lock").c_str(), O_RDWR);
+    CountedLockWaits counted;
+    int holder = ::open((home_ / "registry.reg.lock").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
 
+    platform::HeadlessSession session;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = storingProc;
+    windowClass.lpszClassName = u"StoringWindow";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, u"StoringWindow", u"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SetTimer(window, 1, platform::HeadlessDriver::kFrameMs, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(session.frames(1000));
+    EXPECT_EQ(counted.waits(), 1);
+    EXPECT_EQ(readText(file()).find("\"frame\""), std::string::npos);
+
+    EXPECT_NE(platform::RegistryStore::instance().save(), ERROR_SUCCESS) << "the exit's save waits again";
+    EXPECT_EQ(counted.waits(), 2);
+
+    ::close(holder);
+    EXPECT_TRUE(session.frames(1));
+    EXPECT_NE(readText(file()).find("\"frame\""), std::string::npos) << "saved once the lock is free";
+    EXPECT_EQ(counted.waits(), 2);
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_NE(error.find("locked"), std::string::npos) << error;
+    DestroyWindow(window);
+}
+
+TEST_F(Registry, AnUnreadableStoreIsReportedOnceHoweverOftenASaveIsTried) {
+    fs::create_symlink("registry.reg", file()); // a link to itself
+    ChangedFileCalls calls;
+    calls->retryAfter = std::chrono::milliseconds(0);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 50; ++i) {
+        write(u"Data", pattern(24, static_cast<BYTE>(i)));
+        EXPECT_NE(platform::RegistryStore::instance().save(), ERROR_SUCCESS);
+    }
+    std::string error = testing::internal::GetCapturedStderr();
+    // What is wrong with the file, and that the settings cannot be saved: once each.
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+TEST_F(Registry, SomethingOtherThanAFileAtTheLocksNameIsMovedAsideAndTheSaveGoesThrough) {
+    const fs::path outside = root_ / "outside.txt";
+    writeText(outside, "keep me");
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& at) { fs::create_directory(at); }},
+        {"fifo", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"link-to-a-file", [&](const fs::path& at) { fs::create_symlink(outside, at); }},
+        {"link-to-nowhere", [&](const fs::path& at) { fs::create_symlink(root_ / "nowhere", at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useHome(root_ / c.name);
+        fs::create_directory(home_);
+        const fs::path lock = home_ / "registry.reg.lock";
+        c.plant(lock);
+        const fs::file_type planted = fs::symlink_status(lock).type();
+        testing::internal::CaptureStderr();
+        write(u"Data", pattern(24));
+        std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find(lock.string() + " is not a lock file"), std::string::npos) << error;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+        EXPECT_EQ(fs::symlink_status(home_ / "registry.reg.lock.bad").type(), planted);
+        platform::registryReload();
+        EXPECT_EQ(read(u"Data"), pattern(24));
+    }
+    EXPECT_EQ(readText(outside), "keep me");
+}
+
+TEST_F(Registry, ASettingsFolderRemovedWhileTheProgramRunsIsNotMadeAgainByALaterSave) {
+    useHome(root_ / "home");
+    write(u"Data", pattern(24)); // the first save makes the folder
+    ASSERT_TRUE(fs::exists(file()));
     HKEY key = open();
     BYTE two = 2;
     RegSetValueExW(key, u"later", 0, REG_BINARY, &two, 1);
     RegCloseKey(key);
-    testing::internal::CaptureStderr();
-    auto start = std::chrono::steady_clock::now();
-    platform::saveRegistryChanges();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find("locked"), std::string::npos) << error;
-    EXPECT_EQ(readText(file()).find("later"), std::string::npos);
+    fs::remove_all(home_);
 
-    ::close(holder);
-    calls.lockWait = oldWait;
+    testing::internal::CaptureStderr();
     platform::saveRegistryChanges();
-    EXPECT_NE(readText(file()).find("\"later\""), std::string::npos);
+    platform::registryReload(); // and the save at exit
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(home_));
+    EXPECT_NE(error.find("removed"), std::string::npos) << error;
+
+    // The next run finds no folder and makes it at its first save, as a first run does.
+    write(u"Data", pattern(24));
+    EXPECT_TRUE(fs::exists(file()));
 }
 
 // Runs body in a child process and answers its exit status (0 when body answered true).
@@ -558,7 +840,7 @@ template <typename F> pid_t runChild(F body) {
     if (pid == 0) {
         platform::registryReload();
         bool ok = body();
-        platform::saveRegistryChanges();
+        platform::RegistryStore::instance().save();
         _exit(ok ? 0 : 1);
     }
     return pid;

@@ -14,11 +14,33 @@ constexpr char kHeader[] = "; Nomlet 2 settings: bytes in hex; hex(N) marks a ty
 constexpr size_t kWrapColumn = 76;
 
 std::string_view trim(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t\r");
+    size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return {};
-    size_t last = text.find_last_not_of(" \t\r");
+    size_t last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
+}
+
+// Takes one physical line off the front of text, without its end: LF, CRLF or a lone CR.
+std::string_view takeLine(std::string_view& text) {
+    size_t end = text.find_first_of("\r\n");
+    std::string_view line = text.substr(0, end);
+    if (end == std::string_view::npos) {
+        text = {};
+        return line;
+    }
+    size_t next = end + 1;
+    if (text[end] == '\r' && next < text.size() && text[next] == '\n')
+        ++next;
+    text.remove_prefix(next);
+    return line;
+}
+
+// Only the first few problems are kept: a file of a million bad lines costs a count, not a million texts.
+void leaveOut(RegFileReading& reading, size_t line, std::string_view what) {
+    ++reading.linesLeftOut;
+    if (reading.problems.size() < kMaxNamedProblems)
+        reading.problems.push_back({line, std::string(what)});
 }
 
 int hexDigit(char c) {
@@ -118,7 +140,7 @@ bool parseValueLine(std::string_view line, RegistryKey& key) {
     return true;
 }
 
-void appendValue(std::string& out, const RegistryValue& value) {
+void appendValue(std::string& out, const RegistryValue& value, bool wrap) {
     size_t lineStart = out.size();
     if (value.name.empty()) {
         out += '@';
@@ -146,7 +168,7 @@ void appendValue(std::string& out, const RegistryValue& value) {
         if (i + 1 == value.data.size())
             break;
         out += ',';
-        if (out.size() - lineStart >= kWrapColumn) {
+        if (wrap && out.size() - lineStart >= kWrapColumn) {
             out += "\\\n  ";
             lineStart = out.size() - 2;
         }
@@ -155,8 +177,34 @@ void appendValue(std::string& out, const RegistryValue& value) {
 }
 
 size_t keyDepth(std::u16string_view normalPath) {
-    return normalPath.empty() ? 0 : 1 + static_cast<size_t>(std::count(normalPath.begin(), normalPath.end(),
-                                                                         RegistryData::kSeparator));
+    return normalPath.empty() ? 0
+                              : 1 + static_cast<size_t>(std::count(normalPath.begin(), normalPath.end(),
+                                                                   RegistryData::kSeparator));
+}
+
+// Writes data's text into out; false as soon as it passes limit.
+bool formatInto(std::string& out, const RegistryData& data, RegFileLayout layout, size_t limit) {
+    const bool readable = layout == RegFileLayout::Readable;
+    const size_t lastLineEnd = readable ? 0 : 1; // dropped at the end
+    out = readable ? kHeader : "";
+    for (const auto& [path, key] : data.keys()) {
+        // A parent without values is implied by its children when the file is read back.
+        if (key.values.empty() && data.hasChildKey(path))
+            continue;
+        if (readable)
+            out += '\n';
+        out += '[';
+        out += toUtf8(path);
+        out += "]\n";
+        for (const RegistryValue& value : key.values)
+            appendValue(out, value, readable);
+        if (out.size() > limit && out.size() - lastLineEnd > limit)
+            return false;
+    }
+    // Packed text is as short as the lines it was read from; a file read may lack the last line end.
+    if (!readable && !out.empty())
+        out.pop_back();
+    return out.size() <= limit;
 }
 
 } // namespace
@@ -184,11 +232,14 @@ bool fitsRegFile(std::u16string_view normalPath) {
     return keyDepth(normalPath) <= kMaxKeyDepth && toUtf8(normalPath).size() + 2 <= kMaxLineLength;
 }
 
-std::vector<RegFileProblem> parseRegFile(std::string_view text, RegistryData& data) {
+RegFileReading parseRegFile(std::string_view text, RegistryData& data) {
+    static const std::string kTooLong = "is longer than " + std::to_string(kMaxLineLength) + " bytes";
+    static const std::string kTooDeep =
+        "names a key more than " + std::to_string(kMaxKeyDepth) + " levels deep";
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
-    std::vector<RegFileProblem> problems;
+    RegFileReading reading;
     RegistryKey* key = nullptr;
     bool keyDropped = false; // the values under a dropped key line go with it
     size_t lineNumber = 0;
@@ -200,9 +251,7 @@ std::vector<RegFileProblem> parseRegFile(std::string_view text, RegistryData& da
         bool tooLong = false;
         bool endsEarly = false;
         while (true) {
-            size_t newline = text.find('\n');
-            std::string_view physical = trim(text.substr(0, newline));
-            text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+            std::string_view physical = trim(takeLine(text));
             bool continues = physical.ends_with('\\') && !physical.starts_with(';');
             std::string_view part = continues ? physical.substr(0, physical.size() - 1) : physical;
             tooLong = tooLong || line.size() + part.size() > kMaxLineLength;
@@ -216,14 +265,15 @@ std::vector<RegFileProblem> parseRegFile(std::string_view text, RegistryData& da
             }
             ++lineNumber;
         }
+        reading.hasText = reading.hasText || tooLong || endsEarly || !line.empty();
         if (tooLong) {
-            problems.push_back({firstLine, "is longer than " + std::to_string(kMaxLineLength) + " bytes"});
+            leaveOut(reading, firstLine, kTooLong);
             if (line.starts_with('['))
                 keyDropped = true;
             continue;
         }
         if (endsEarly) {
-            problems.push_back({firstLine, "ends before its value does"});
+            leaveOut(reading, firstLine, "ends before its value does");
             continue;
         }
         if (line.empty() || line.starts_with(';'))
@@ -236,40 +286,38 @@ std::vector<RegFileProblem> parseRegFile(std::string_view text, RegistryData& da
                 path = toUtf16Strict(std::string_view(line).substr(1, line.size() - 2));
             std::u16string normal = path ? normalizeKeyPath(*path) : std::u16string();
             if (normal.empty()) {
-                problems.push_back({firstLine, "is not a key line"});
+                leaveOut(reading, firstLine, "is not a key line");
             } else if (keyDepth(normal) > kMaxKeyDepth) {
-                problems.push_back({firstLine, "names a key more than " + std::to_string(kMaxKeyDepth) +
-                                                   " levels deep"});
+                leaveOut(reading, firstLine, kTooDeep);
             } else {
                 key = &data.storedKey(normal);
                 keyDropped = false;
+                ++reading.keysRead;
             }
             continue;
         }
         if (keyDropped)
             continue;
         if (!key)
-            problems.push_back({firstLine, "holds a value outside any key"});
+            leaveOut(reading, firstLine, "holds a value outside any key");
         else if (!parseValueLine(line, *key))
-            problems.push_back({firstLine, "is not a value line"});
+            leaveOut(reading, firstLine, "is not a value line");
     }
-    return problems;
+    return reading;
 }
 
-std::string formatRegFile(const RegistryData& data) {
-    std::string out = kHeader;
-    const auto& keys = data.keys();
-    for (const auto& [folded, key] : keys) {
-        // A parent without values is implied by its children when the file is read back.
-        auto child = keys.lower_bound(folded + RegistryData::kSeparator);
-        bool hasChild = child != keys.end() && child->first.starts_with(folded + RegistryData::kSeparator);
-        if (key.values.empty() && hasChild)
-            continue;
-        out += "\n[" + toUtf8(key.path) + "]\n";
-        for (const auto& [foldedName, value] : key.values)
-            appendValue(out, value);
-    }
+std::string formatRegFile(const RegistryData& data, RegFileLayout layout) {
+    std::string out;
+    formatInto(out, data, layout, std::string::npos);
     return out;
+}
+
+std::optional<std::string> formatRegFileWithinLimit(const RegistryData& data, size_t sizeLimit) {
+    std::string out;
+    for (RegFileLayout layout : {RegFileLayout::Readable, RegFileLayout::Packed})
+        if (formatInto(out, data, layout, sizeLimit))
+            return out;
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -7,68 +7,91 @@ namespace platform {
 
 namespace {
 
-// How many leading characters of path name the same key in folded (all of it, or up to a separator).
-size_t sharedParentLength(const std::u16string& folded, const std::u16string& other) {
-    auto [mine, theirs] = std::mismatch(folded.begin(), folded.end(), other.begin(), other.end());
-    size_t common = static_cast<size_t>(mine - folded.begin());
-    bool mineEnds = mine == folded.end() || *mine == RegistryData::kSeparator;
+char16_t folded(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool sameFolded(char16_t a, char16_t b) {
+    return folded(a) == folded(b);
+}
+
+bool equalFolded(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameFolded);
+}
+
+bool startsWithFolded(std::u16string_view text, std::u16string_view prefix) {
+    return text.size() >= prefix.size() && equalFolded(text.substr(0, prefix.size()), prefix);
+}
+
+// How many leading characters of path name the same key in other (all of it, or up to a separator).
+size_t sharedParentLength(std::u16string_view path, std::u16string_view other) {
+    auto [mine, theirs] = std::mismatch(path.begin(), path.end(), other.begin(), other.end(), sameFolded);
+    size_t common = static_cast<size_t>(mine - path.begin());
+    bool mineEnds = mine == path.end() || *mine == RegistryData::kSeparator;
     bool theirsEnds = theirs == other.end() || *theirs == RegistryData::kSeparator;
     if (mineEnds && theirsEnds)
         return common;
-    size_t separator = folded.rfind(RegistryData::kSeparator, common == 0 ? 0 : common - 1);
-    return separator == std::u16string::npos || common == 0 ? 0 : separator;
+    size_t separator = path.rfind(RegistryData::kSeparator, common == 0 ? 0 : common - 1);
+    return separator == std::u16string_view::npos || common == 0 ? 0 : separator;
 }
 
 } // namespace
 
-std::u16string RegistryData::fold(std::u16string_view text) {
-    std::u16string folded(text);
-    for (char16_t& c : folded)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    return folded;
+bool FoldedLess::operator()(std::u16string_view a, std::u16string_view b) const {
+    // Paths share long parents: equal characters are passed without folding them.
+    size_t length = std::min(a.size(), b.size());
+    for (size_t i = 0; i < length; ++i) {
+        if (a[i] == b[i])
+            continue;
+        char16_t x = folded(a[i]);
+        char16_t y = folded(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
 }
 
 bool RegistryData::hasKey(std::u16string_view path) const {
-    std::u16string folded = fold(path);
-    auto it = keys_.lower_bound(folded);
+    auto it = keys_.lower_bound(path);
     if (it == keys_.end())
         return false;
-    if (it->first == folded)
-        return true;
-    // A parent: some stored key continues its path. Children sort after "path\" and before "path]".
-    folded += kSeparator;
-    it = keys_.lower_bound(folded);
-    return it != keys_.end() && it->first.starts_with(folded);
+    return equalFolded(it->first, path) || hasChildKey(path);
+}
+
+bool RegistryData::hasChildKey(std::u16string_view path) const {
+    // Children sort after "path\" and before "path]".
+    std::u16string prefix(path);
+    prefix += kSeparator;
+    auto it = keys_.lower_bound(prefix);
+    return it != keys_.end() && startsWithFolded(it->first, prefix);
 }
 
 const RegistryValue* RegistryData::findValue(std::u16string_view path, std::u16string_view name) const {
-    auto key = keys_.find(fold(path));
+    auto key = keys_.find(path);
     if (key == keys_.end())
         return nullptr;
-    auto value = key->second.values.find(fold(name));
-    return value == key->second.values.end() ? nullptr : &value->second;
+    auto value = key->second.values.find(name);
+    return value == key->second.values.end() ? nullptr : &*value;
 }
 
 std::u16string RegistryData::spelledLikeNeighbours(std::u16string_view path,
-                                                   const std::u16string& folded) const {
+                                                   RegistryKeys::const_iterator next) const {
     // Every stored key spells a shared parent alike, and the key sharing the longest parent sorts
     // next to the new one.
     std::u16string spelled(path);
-    auto after = keys_.lower_bound(folded);
     size_t best = 0;
-    const RegistryKey* source = nullptr;
-    for (auto it : {after, after == keys_.begin() ? keys_.end() : std::prev(after)}) {
+    const std::u16string* source = nullptr;
+    for (auto it : {next, next == keys_.begin() ? keys_.end() : std::prev(next)}) {
         if (it == keys_.end())
             continue;
-        size_t shared = sharedParentLength(folded, it->first);
+        size_t shared = sharedParentLength(path, it->first);
         if (shared > best) {
             best = shared;
-            source = &it->second;
+            source = &it->first;
         }
     }
     if (source)
-        spelled.replace(0, best, source->path, 0, best);
+        spelled.replace(0, best, *source, 0, best);
     return spelled;
 }
 
@@ -77,15 +100,13 @@ RegistryKey& RegistryData::storedKey(std::u16string_view path) {
 }
 
 RegistryKey* RegistryData::storedKey(std::u16string_view path, bool* created) {
-    std::u16string folded = fold(path);
-    auto it = keys_.lower_bound(folded);
+    auto it = keys_.lower_bound(path);
+    bool found = it != keys_.end() && equalFolded(it->first, path);
     if (created)
-        *created = it == keys_.end() || it->first != folded;
-    if (it != keys_.end() && it->first == folded)
+        *created = !found;
+    if (found)
         return &it->second;
-    std::u16string spelled = spelledLikeNeighbours(path, folded);
-    it = keys_.emplace_hint(it, std::move(folded), RegistryKey{});
-    it->second.path = std::move(spelled);
+    it = keys_.emplace_hint(it, spelledLikeNeighbours(path, it), RegistryKey{});
     return &it->second;
 }
 
@@ -100,16 +121,26 @@ void RegistryData::setValue(std::u16string_view path, RegistryValue value) {
 }
 
 void RegistryData::setValueIn(RegistryKey& key, RegistryValue value) {
-    auto [it, inserted] = key.values.try_emplace(fold(value.name));
-    if (!inserted)
-        value.name = it->second.name;
-    it->second = std::move(value);
+    auto it = key.values.find(std::u16string_view(value.name));
+    if (it == key.values.end()) {
+        key.values.insert(std::move(value));
+        return;
+    }
+    // The name keeps its first spelling; the node is reused rather than made again.
+    auto next = std::next(it);
+    auto node = key.values.extract(it);
+    node.value().type = value.type;
+    node.value().data = std::move(value.data);
+    key.values.insert(next, std::move(node));
 }
 
 void RegistryData::deleteValue(std::u16string_view path, std::u16string_view name) {
-    auto it = keys_.find(fold(path));
-    if (it != keys_.end())
-        it->second.values.erase(fold(name));
+    auto key = keys_.find(path);
+    if (key == keys_.end())
+        return;
+    auto value = key->second.values.find(name);
+    if (value != key->second.values.end())
+        key->second.values.erase(value);
 }
 
 void RegistryData::apply(const RegistryChange& change) {

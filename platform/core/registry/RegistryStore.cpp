@@ -1,7 +1,6 @@
 #include "RegistryStore.h"
 
 #include "ConfigDir.h"
-#include "RegFileFormat.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,18 +17,20 @@ namespace platform {
 
 namespace {
 
-constexpr off_t kMaxFileSize = 16 << 20;
 constexpr mode_t kOwnerReadWrite = 0600;
-constexpr size_t kMaxReportedLines = 10;
+constexpr mode_t kPermissionBits = 0777;
 constexpr int kMaxKeptCopies = 1000;
 constexpr auto kLockRetry = std::chrono::milliseconds(10);
 constexpr auto kLockWait = std::chrono::seconds(3);
+// Long enough that a copy keeping the lock costs the loop next to nothing, short enough that a
+// save held up for a moment still lands while the game runs.
+constexpr auto kRetryAfter = std::chrono::seconds(5);
 constexpr char kTemporarySuffix[] = ".tmp";
 constexpr char kRandomPart[] = "XXXXXX";
 
 // Closes the descriptor when it goes out of scope (which also releases a flock on it).
 class FileHandle {
-  public:
+public:
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle() {
         if (fd_ >= 0)
@@ -40,7 +41,7 @@ class FileHandle {
     int fd() const { return fd_; }
     bool ok() const { return fd_ >= 0; }
 
-  private:
+private:
     int fd_;
 };
 
@@ -76,7 +77,7 @@ bool readAll(int fd, std::string& text) {
 }
 
 // Another copy may hold the lock for a moment; one that holds it for ever must not hang us.
-bool lockWithin(int fd, std::chrono::milliseconds wait) {
+bool pollForLock(int fd, std::chrono::milliseconds wait) {
     auto deadline = std::chrono::steady_clock::now() + wait;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR)
@@ -110,8 +111,8 @@ void removeLeftovers(const std::string& folder, const std::string& name) {
     const size_t randomLength = std::strlen(kRandomPart);
     while (dirent* entry = readdir(dir)) {
         std::string_view found = entry->d_name;
-        bool leftover = found == plain || (found.size() == plain.size() + 1 + randomLength &&
-                                           found.starts_with(plain + "."));
+        bool leftover = found == plain ||
+                        (found.size() == plain.size() + 1 + randomLength && found.starts_with(plain + "."));
         if (leftover)
             unlinkat(dirfd(dir), entry->d_name, 0);
     }
@@ -134,6 +135,56 @@ bool copyFile(const std::string& from, const std::string& to) {
     return true;
 }
 
+// Keeps what is at path beside it as "path.bad", "path.bad.1", ...: moved there, or (a file about
+// to be replaced anyway) linked or copied there. Never over an earlier kept copy: link and renameat2
+// refuse an existing name.
+bool keepAside(const std::string& path, bool move, std::string& kept, std::string& problem) {
+    for (int copy = 0; copy < kMaxKeptCopies; ++copy) {
+        kept = path + ".bad";
+        if (copy > 0)
+            kept += '.' + std::to_string(copy);
+        bool done = move ? renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0
+                         : link(path.c_str(), kept.c_str()) == 0;
+        if (!done && errno != EEXIST && !move)
+            done = copyFile(path, kept);
+        if (done)
+            return true;
+        if (errno != EEXIST) {
+            problem = "cannot keep " + path + " aside (" + errorText() + ")";
+            return false;
+        }
+    }
+    problem = "too many damaged files are kept beside " + path + " already";
+    return false;
+}
+
+bool lockWithin(int fd, bool mayWait) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK && errno != EINTR)
+        return false;
+    errno = EWOULDBLOCK;
+    if (!mayWait)
+        return false;
+    const RegistryFileCalls& calls = registryFileCalls();
+    return calls.waitForLock(fd, calls.lockWait);
+}
+
+std::string sizeText(size_t bytes) {
+    constexpr size_t kMegabyte = 1 << 20;
+    constexpr size_t kKilobyte = 1 << 10;
+    if (bytes % kMegabyte == 0)
+        return std::to_string(bytes / kMegabyte) + " MB";
+    if (bytes % kKilobyte == 0)
+        return std::to_string(bytes / kKilobyte) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 RegistryStore::FileIdentity identityOf(const struct stat& info) {
     RegistryStore::FileIdentity identity;
     identity.exists = true;
@@ -154,7 +205,7 @@ bool RegistryStore::FileIdentity::operator==(const FileIdentity& other) const {
 }
 
 RegistryFileCalls& registryFileCalls() {
-    static RegistryFileCalls calls{::rename, ::fsync, kLockWait};
+    static RegistryFileCalls calls{::rename, ::fsync, pollForLock, kLockWait, kRetryAfter, kMaxFileSize};
     return calls;
 }
 
@@ -179,12 +230,7 @@ void RegistryStore::change(RegistryChange change) {
 }
 
 void RegistryStore::reload() {
-    loaded_ = false;
-    reportedSaveFailure_.clear();
-    base_ = RegistryData();
-    baseRead_ = FileRead();
-    view_ = RegistryData();
-    pending_.clear();
+    *this = RegistryStore();
 }
 
 void RegistryStore::ensureLoaded() {
@@ -192,25 +238,27 @@ void RegistryStore::ensureLoaded() {
         return;
     loaded_ = true;
     dir_ = configDir();
-    baseRead_ = readFile(base_);
-    report(baseRead_);
-    view_ = base_;
+    folderKnown_ = !dir_.empty() && isFolder(dir_);
+    lastRead_ = readFile(view_);
+    report(lastRead_);
 }
 
-void RegistryStore::report(const FileRead& read) const {
+void RegistryStore::report(const FileRead& read) {
     const std::string where = path();
     const char* file = where.c_str();
     if (!read.problem.empty()) {
-        std::fprintf(stderr, "nomlet2: settings file %s %s; using the default settings\n", file,
-                     read.problem.c_str());
+        // Read again at every save while it stays unreadable: told once.
+        if (reportedProblems_.insert(read.problem).second)
+            std::fprintf(stderr, "nomlet2: settings file %s %s; using the default settings\n", file,
+                         read.problem.c_str());
         return;
     }
-    for (size_t i = 0; i < read.droppedLines.size() && i < kMaxReportedLines; ++i)
-        std::fprintf(stderr, "nomlet2: settings file %s %s; that line is left out\n", file,
-                     read.droppedLines[i].c_str());
-    if (read.droppedLines.size() > kMaxReportedLines)
+    for (const RegFileProblem& line : read.lines)
+        std::fprintf(stderr, "nomlet2: settings file %s line %zu %s; that line is left out\n", file,
+                     line.line, line.what.c_str());
+    if (read.linesLeftOut > read.lines.size())
         std::fprintf(stderr, "nomlet2: settings file %s: %zu more damaged lines left out\n", file,
-                     read.droppedLines.size() - kMaxReportedLines);
+                     read.linesLeftOut - read.lines.size());
 }
 
 RegistryStore::FileRead RegistryStore::readFile(RegistryData& data) const {
@@ -234,56 +282,116 @@ RegistryStore::FileRead RegistryStore::readFile(RegistryData& data) const {
         return read;
     }
     read.state = FileState::Damaged;
-    if (info.st_size > kMaxFileSize) {
-        read.problem = "is larger than " + std::to_string(kMaxFileSize >> 20) + " MB";
+    const size_t sizeLimit = registryFileCalls().sizeLimit;
+    if (static_cast<size_t>(info.st_size) > sizeLimit) {
+        read.problem = "is larger than " + sizeText(sizeLimit);
         return read;
     }
     std::string text;
+    text.reserve(static_cast<size_t>(info.st_size));
     if (!readAll(file.fd(), text)) {
         read.problem = "cannot be read (" + errorText() + ")";
         return read;
     }
-    for (const RegFileProblem& problem : parseRegFile(text, data))
-        read.droppedLines.push_back("line " + std::to_string(problem.line) + " " + problem.what);
-    if (read.droppedLines.empty())
+    RegFileReading reading = parseRegFile(text, data);
+    read.lines = std::move(reading.problems);
+    read.linesLeftOut = reading.linesLeftOut;
+    // Text that yields not even a key is not a settings file that lost a line or two: the line ends
+    // were not understood, or it is something else altogether. Kept aside like any damage.
+    if (reading.keysRead == 0 && reading.hasText && reading.linesLeftOut == 0)
+        read.problem = "holds no key or value that can be read";
+    else if (reading.linesLeftOut == 0)
         read.state = FileState::Read;
     return read;
 }
 
 LONG RegistryStore::save() {
+    return trySave(LockWait::Bounded);
+}
+
+void RegistryStore::saveWhenDue() {
+    if (pending_.empty() || (retryAt_ && std::chrono::steady_clock::now() < *retryAt_))
+        return;
+    trySave(lockHeld_ ? LockWait::None : LockWait::Bounded);
+}
+
+LONG RegistryStore::trySave(LockWait wait) {
     if (pending_.empty())
         return ERROR_SUCCESS;
+    lockHeld_ = false;
     std::string problem;
-    if (saveLocked(problem)) {
+    if (saveLocked(wait, problem)) {
         reportedSaveFailure_.clear();
+        retryAt_.reset();
         return ERROR_SUCCESS;
     }
+    retryAt_ = std::chrono::steady_clock::now() + registryFileCalls().retryAfter;
     if (problem != reportedSaveFailure_)
         std::fprintf(stderr, "nomlet2: cannot save settings to %s: %s\n", path().c_str(), problem.c_str());
     reportedSaveFailure_ = problem;
     return ERROR_ACCESS_DENIED;
 }
 
-bool RegistryStore::saveLocked(std::string& problem) {
+bool RegistryStore::prepareFolder(std::string& problem) {
     if (dir_.empty()) {
         problem = "no home folder";
+        return false;
+    }
+    struct stat info;
+    bool found = stat(dir_.c_str(), &info) == 0;
+    if (found && S_ISDIR(info.st_mode)) {
+        folderKnown_ = true;
+        return true;
+    }
+    // Made again it would hold only this run's changes, and nothing that removed it asked for that.
+    if (folderKnown_ && !found && errno == ENOENT) {
+        problem = "its folder was removed while the program ran";
         return false;
     }
     if (!makeConfigDir(dir_)) {
         problem = "cannot create the folder (" + errorText() + ")";
         return false;
     }
-    const RegistryFileCalls& calls = registryFileCalls();
-    FileHandle lock(
-        open((path() + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kOwnerReadWrite));
-    struct stat lockInfo;
-    if (!lock.ok() || fstat(lock.fd(), &lockInfo) != 0 || !S_ISREG(lockInfo.st_mode)) {
-        problem = "cannot open the lock file " + path() + ".lock (" + (lock.ok() ? "not a file" : errorText()) + ")";
-        return false;
+    folderKnown_ = true;
+    return true;
+}
+
+int RegistryStore::openLock(std::string& problem) const {
+    const std::string lockPath = path() + ".lock";
+    struct stat info;
+    if (lstat(lockPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        // A folder, FIFO or link there would block every save for good.
+        std::string kept;
+        if (!keepAside(lockPath, true, kept, problem))
+            return -1;
+        // Another copy may have moved it first and made the real lock since: that one goes back.
+        if (lstat(kept.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            renameat2(AT_FDCWD, kept.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_NOREPLACE);
+        else
+            std::fprintf(stderr, "nomlet2: %s is not a lock file; it is moved to %s\n", lockPath.c_str(),
+                         kept.c_str());
     }
-    if (!lockWithin(lock.fd(), calls.lockWait)) {
-        problem = errno == EWOULDBLOCK ? "another copy keeps the settings locked; trying again at the next save"
-                                       : "cannot lock the file (" + errorText() + ")";
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kOwnerReadWrite);
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem =
+            "cannot open the lock file " + lockPath + " (" + (fd >= 0 ? "not a file" : errorText()) + ")";
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool RegistryStore::saveLocked(LockWait wait, std::string& problem) {
+    if (!prepareFolder(problem))
+        return false;
+    FileHandle lock(openLock(problem));
+    if (!lock.ok())
+        return false;
+    if (!lockWithin(lock.fd(), wait == LockWait::Bounded)) {
+        lockHeld_ = errno == EWOULDBLOCK;
+        problem = lockHeld_ ? "another copy keeps the settings locked; trying again later"
+                            : "cannot lock the file (" + errorText() + ")";
         return false;
     }
     // Another copy may have saved since we last read: start from what the file holds now.
@@ -291,32 +399,39 @@ bool RegistryStore::saveLocked(std::string& problem) {
     struct stat info;
     if (stat(path().c_str(), &info) == 0)
         now = identityOf(info);
-    RegistryData fresh;
-    FileRead read;
-    if (now == baseRead_.identity && (now.exists || baseRead_.state == FileState::Missing)) {
-        fresh = base_;
-        read = baseRead_;
-    } else {
-        read = readFile(fresh);
+    bool unchanged = now == lastRead_.identity && (now.exists || lastRead_.state == FileState::Missing);
+    if (!unchanged) {
+        RegistryData fresh;
+        FileRead read = readFile(fresh);
         report(read);
+        for (const RegistryChange& change : pending_)
+            fresh.apply(change);
+        view_ = std::move(fresh);
+        lastRead_ = std::move(read);
+    }
+    const size_t sizeLimit = registryFileCalls().sizeLimit;
+    std::optional<std::string> text = formatRegFileWithinLimit(view_, sizeLimit);
+    if (!text) {
+        problem = "the settings would take more than " + sizeText(sizeLimit) + "; the file stays as it was";
+        return false;
     }
     std::string target;
     if (!targetPath(target, problem))
         return false;
-    if (read.state == FileState::Damaged || read.state == FileState::NotAFile) {
-        if (!keepDamaged(target, read.state == FileState::NotAFile, problem))
+    bool damaged = lastRead_.state == FileState::Damaged || lastRead_.state == FileState::NotAFile;
+    if (damaged && !lastRead_.keptAside) {
+        std::string kept;
+        if (!keepAside(target, lastRead_.state == FileState::NotAFile, kept, problem))
             return false;
+        std::fprintf(stderr, "nomlet2: the damaged settings file is kept as %s\n", kept.c_str());
+        lastRead_.keptAside = true;
     }
-    for (const RegistryChange& change : pending_)
-        fresh.apply(change);
-    if (!writeFile(fresh, target, problem))
+    if (!writeFile(*text, target, problem))
         return false;
-    base_ = std::move(fresh);
-    baseRead_ = FileRead();
-    baseRead_.state = FileState::Read;
+    lastRead_ = FileRead();
+    lastRead_.state = FileState::Read;
     if (stat(path().c_str(), &info) == 0)
-        baseRead_.identity = identityOf(info);
-    view_ = base_;
+        lastRead_.identity = identityOf(info);
     pending_.clear();
     return true;
 }
@@ -340,33 +455,16 @@ bool RegistryStore::targetPath(std::string& target, std::string& problem) const 
     return true;
 }
 
-bool RegistryStore::keepDamaged(const std::string& target, bool moveAside, std::string& problem) const {
-    for (int copy = 0; copy < kMaxKeptCopies; ++copy) {
-        std::string kept = target + ".bad";
-        if (copy > 0)
-            kept += '.' + std::to_string(copy);
-        // Never over an earlier kept copy: link and renameat2 refuse an existing name.
-        bool done = moveAside ? renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0
-                              : link(target.c_str(), kept.c_str()) == 0;
-        if (!done && errno != EEXIST && !moveAside)
-            done = copyFile(target, kept);
-        if (done) {
-            std::fprintf(stderr, "nomlet2: the damaged settings file is kept as %s\n", kept.c_str());
-            return true;
-        }
-        if (errno != EEXIST) {
-            problem = "cannot keep the damaged file aside (" + errorText() + ")";
-            return false;
-        }
-    }
-    problem = "too many damaged files are kept beside it already";
-    return false;
-}
-
-bool RegistryStore::writeFile(const RegistryData& data, const std::string& target, std::string& problem) const {
+bool RegistryStore::writeFile(const std::string& text, const std::string& target,
+                              std::string& problem) const {
     const RegistryFileCalls& calls = registryFileCalls();
     const std::string folder = folderOf(target);
     removeLeftovers(folder, nameOf(target));
+    // The file replaced keeps its permissions (a linked one may be meant for others to read).
+    mode_t mode = kOwnerReadWrite;
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        mode = info.st_mode & kPermissionBits;
     // A new name each time, made with O_EXCL: a link planted at the name is never followed.
     std::string temporary = target + kTemporarySuffix + "." + kRandomPart;
     FileHandle file(mkostemp(temporary.data(), O_CLOEXEC));
@@ -374,8 +472,8 @@ bool RegistryStore::writeFile(const RegistryData& data, const std::string& targe
         problem = "cannot create a temporary file (" + errorText() + ")";
         return false;
     }
-    bool written = fchmod(file.fd(), kOwnerReadWrite) == 0 && writeAll(file.fd(), formatRegFile(data)) &&
-                   calls.fsync(file.fd()) == 0 && calls.rename(temporary.c_str(), target.c_str()) == 0;
+    bool written = fchmod(file.fd(), mode) == 0 && writeAll(file.fd(), text) && calls.fsync(file.fd()) == 0 &&
+                   calls.rename(temporary.c_str(), target.c_str()) == 0;
     if (!written) {
         problem = errorText();
         unlink(temporary.c_str());
@@ -389,7 +487,7 @@ bool RegistryStore::writeFile(const RegistryData& data, const std::string& targe
 }
 
 void saveRegistryChanges() {
-    RegistryStore::instance().save();
+    RegistryStore::instance().saveWhenDue();
 }
 
 void registryReload() {
