@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+RELEASE_TEST_DIR := build/release-test
 BENCH_DIR := build/bench
 TSAN_DIR := build/tsan
 FUZZ_DIR := build/fuzz
@@ -9,7 +10,7 @@ FUZZ_SECONDS ?= 60
 # The artwork tools need Debian's python3-pil, which only the system interpreter sees.
 PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
 
-.PHONY: all deps build run test bench fuzz sound-check format clean contact-sheet golden-pictures
+.PHONY: all deps build run test test-release bench fuzz sound-check format clean contact-sheet golden-pictures
 
 all: build
 
@@ -30,6 +31,14 @@ test: deps
 	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_TSAN=ON -DNOMLET2_WERROR=ON >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target nomlet2_thread_tests
 	@cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -L tsan
+
+# The test program built as the release is, run once in one process: a test that passes only because
+# the checked build holds freed memory back fails here. Not part of `test`: it is a second whole build.
+test-release: deps
+	@cmake -S . -B $(RELEASE_TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DNOMLET2_WERROR=ON >/dev/null
+	@cmake --build $(RELEASE_TEST_DIR) -j $(JOBS) --target nomlet2_tests
+	@cd $(RELEASE_TEST_DIR) && NOMLET2_HOME=$$PWD/test-home NOMLET2_DRIVER=headless \
+		./tests/nomlet2_tests --gtest_shuffle
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DNOMLET2_TESTS=OFF -DNOMLET2_BENCH=ON >/dev/null

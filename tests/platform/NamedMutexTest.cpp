@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "process/RuntimeDirectory.h"
-#include "support/TestEnvironment.h"
+#include "support/ScratchHome.h"
 
 namespace {
 
@@ -57,8 +57,7 @@ protected:
         return WEXITSTATUS(status);
     }
 
-    testsupport::ScratchDirectory home_;
-    testsupport::ScopedVariable homeVariable_{"NOMLET2_HOME", home_.path().c_str()};
+    testsupport::ScratchHome home_;
 };
 
 TEST_F(NamedMutexTest, ASecondProcessSeesTheNameTaken) {
@@ -184,8 +183,7 @@ TEST_F(NamedMutexTest, SomethingElseAtTheLockFileIsMovedAsideAndTheNameStillWork
     std::ofstream(outside) << "kept";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::ScratchDirectory folder;
-        testsupport::ScopedVariable home("NOMLET2_HOME", folder.path().c_str());
+        testsupport::ScratchHome folder;
         const std::string lock = folder.path() + "/" + platform::lockFileName(u"game");
         c.make(lock, outside);
         testing::internal::CaptureStderr();
