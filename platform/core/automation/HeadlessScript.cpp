@@ -110,8 +110,12 @@ std::string shown(std::string_view text) {
     return out;
 }
 
+// Built up in place: GCC 12 at -O2 warns falsely of an overlap in "\"" + std::string.
 std::string quoted(std::string_view text) {
-    return "\"" + shown(text) + "\"";
+    std::string out = shown(text);
+    out.insert(out.begin(), '"');
+    out.push_back('"');
+    return out;
 }
 
 // Each command's argument is read when the script is parsed: what is wrong with it, or empty.
@@ -425,7 +429,9 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
     }
     // A tap that cannot reach the control presses nothing: the click fails rather than report success.
     const POINT centre = rectCentre(place);
-    const std::string where = "(" + std::to_string(centre.x) + ", " + std::to_string(centre.y) + ")";
+    std::string where = std::to_string(centre.x);
+    where.insert(where.begin(), '(');
+    where += ", " + std::to_string(centre.y) + ")";
     if (!onScreen(centre.x, centre.y)) {
         fail(command, "control " + id + " lies off the screen (its centre is at " + where + ")");
         return false;
