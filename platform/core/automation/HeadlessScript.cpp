@@ -6,7 +6,6 @@
 #include "platform/window.h"
 #include "text/Utf8.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -59,48 +58,24 @@ Numbers parseNumbers(const std::string& text, std::vector<long>* out, size_t cou
     return outOfRange ? Numbers::OutOfRange : Numbers::Ok;
 }
 
-// The length of the valid UTF-8 sequence that text starts with, and the character it encodes; 0 for a
-// broken one (a stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
-size_t utf8Sequence(std::string_view text, uint32_t* code) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    const size_t length = lead < 0x80             ? 1
-                          : (lead & 0xE0) == 0xC0 ? 2
-                          : (lead & 0xF0) == 0xE0 ? 3
-                          : (lead & 0xF8) == 0xF0 ? 4
-                                                  : 0;
-    if (length == 0 || length > text.size())
-        return 0;
-    static constexpr uint32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
-    uint32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        value = value << 6 | (byte(i) & 0x3F);
-    }
-    if (value < kLowest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    *code = value;
-    return length;
-}
-
 // Messages go to a terminal: the script's text is cut short, and its control characters (C0, DEL and
 // C1) and broken UTF-8 are shown as \xNN, not sent.
 std::string shown(std::string_view text) {
     std::string out;
     for (size_t at = 0; at < text.size();) {
-        uint32_t code = 0;
-        const size_t length = utf8Sequence(text.substr(at), &code);
-        const size_t used = std::max<size_t>(length, 1);
+        size_t next = at;
+        const std::optional<char32_t> code = decodeUtf8(text, next);
+        // A broken sequence is shown a byte at a time: what follows its first byte may still be text.
+        const size_t used = code ? next - at : 1;
         std::string piece;
-        if (length == 0 || code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+        if (!code || *code < 0x20 || (*code >= 0x7F && *code <= 0x9F)) {
             for (size_t i = 0; i < used; ++i) {
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[at + i]));
                 piece += escape;
             }
         } else {
-            piece = text.substr(at, length);
+            piece = text.substr(at, used);
         }
         if (out.size() + piece.size() > kMaxShownBytes)
             return out + "...";
@@ -429,9 +404,9 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
     }
     // A tap that cannot reach the control presses nothing: the click fails rather than report success.
     const POINT centre = rectCentre(place);
-    std::string where = std::to_string(centre.x);
-    where.insert(where.begin(), '(');
-    where += ", " + std::to_string(centre.y) + ")";
+    char where[48];
+    std::snprintf(where, sizeof where, "(%ld, %ld)", static_cast<long>(centre.x),
+                  static_cast<long>(centre.y));
     if (!onScreen(centre.x, centre.y)) {
         fail(command, "control " + id + " lies off the screen (its centre is at " + where + ")");
         return false;

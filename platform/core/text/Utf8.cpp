@@ -44,8 +44,8 @@ void appendUtf16(std::u16string& out, char32_t c) {
     out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
 }
 
-// Decodes one UTF-8 sequence at text[i], advancing i; null for overlong forms, surrogates, values
-// beyond the last code point and cut or stray bytes.
+} // namespace
+
 std::optional<char32_t> decodeUtf8(std::string_view text, size_t& i) {
     auto lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80)
@@ -77,8 +77,6 @@ std::optional<char32_t> decodeUtf8(std::string_view text, size_t& i) {
         return std::nullopt;
     return c;
 }
-
-} // namespace
 
 std::string toUtf8(std::u16string_view text) {
     std::string out;
