@@ -10,11 +10,11 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "ConfigDir.h"
 #include "process/RuntimeDirectory.h"
+#include "system/FileLock.h"
 #include "threads/KernelObjects.h"
 
 namespace platform {
@@ -22,7 +22,6 @@ namespace {
 
 constexpr mode_t kLockFileMode = 0600;
 constexpr auto kFolderLockWait = std::chrono::seconds(3);
-constexpr auto kFolderLockRetry = std::chrono::milliseconds(10);
 
 // Holds the lock file open (and locked, when this handle was the first) until the handle is closed or
 // the process ends. Not waitable: the game only asks whether the name was taken.
@@ -63,17 +62,6 @@ FolderInUse& folderInUse() {
     return inUse;
 }
 
-// A short exclusive lock on the folder itself, bounded so that whoever else holds it cannot hang us.
-bool lockFolder(int fd) {
-    const auto deadline = std::chrono::steady_clock::now() + kFolderLockWait;
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(kFolderLockRetry);
-    }
-    return true;
-}
-
 // Moves what is at path aside when it is not a lock file of ours (a link, a folder, a FIFO, a device,
 // another user's file), so that the lock is always a plain file.
 bool moveAsideUnlessOurs(const std::string& path) {
@@ -95,7 +83,7 @@ bool moveAsideUnlessOurs(const std::string& path) {
 // the second would move away the lock file the first has just made, and both would run.
 bool setAsideOddLock(const std::string& folder, const std::string& path) {
     const int guard = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (guard < 0 || !lockFolder(guard)) {
+    if (guard < 0 || !lockFileWithin(guard, kFolderLockWait)) {
         std::fprintf(stderr, "nomlet2: cannot lock %s to mend its lock file (%s)\n", folder.c_str(),
                      std::strerror(errno));
         if (guard >= 0)

@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include "ConfigDir.h"
+#include "system/FileLock.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +11,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -20,7 +20,6 @@ namespace {
 constexpr mode_t kOwnerReadWrite = 0600;
 constexpr mode_t kPermissionBits = 0777;
 constexpr int kMaxKeptCopies = 1000;
-constexpr auto kLockRetry = std::chrono::milliseconds(10);
 constexpr auto kLockWait = std::chrono::seconds(3);
 // Long enough that a copy keeping the lock costs the loop next to nothing, short enough that a
 // save held up for a moment still lands while the game runs.
@@ -74,21 +73,6 @@ bool readAll(int fd, std::string& text) {
             return true;
         text.append(buffer, static_cast<size_t>(n));
     }
-}
-
-// Another copy may hold the lock for a moment; one that holds it for ever must not hang us.
-bool pollForLock(int fd, std::chrono::milliseconds wait) {
-    auto deadline = std::chrono::steady_clock::now() + wait;
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            errno = EWOULDBLOCK;
-            return false;
-        }
-        std::this_thread::sleep_for(kLockRetry);
-    }
-    return true;
 }
 
 std::string folderOf(const std::string& path) {
@@ -205,7 +189,7 @@ bool RegistryStore::FileIdentity::operator==(const FileIdentity& other) const {
 }
 
 RegistryFileCalls& registryFileCalls() {
-    static RegistryFileCalls calls{::rename, ::fsync, pollForLock, kLockWait, kRetryAfter, kMaxFileSize};
+    static RegistryFileCalls calls{::rename, ::fsync, lockFileWithin, kLockWait, kRetryAfter, kMaxFileSize};
     return calls;
 }
 
