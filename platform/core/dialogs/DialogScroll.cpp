@@ -1,0 +1,7 @@
+#include "DialogScroll.h"
+
+namespace platform {
+
+void scrollIntoView(HWND, HWND) {}
+
+} // namespace platform
