@@ -16,6 +16,8 @@ namespace {
 std::shared_ptr<HeadlessScript> runningScript;
 constexpr int kScriptFailedExitCode = 1;
 constexpr int kFolderInUseExitCode = 2;
+// As for a script refused before it started: it was changed into one that makes no sense.
+constexpr int kScriptRefusedExitCode = 2;
 } // namespace
 
 bool startDriver(const StartupOptions& options, std::string* error) {
@@ -56,6 +58,8 @@ int finishRun(int programResult) {
                      folder.c_str());
         return kFolderInUseExitCode;
     }
+    if (runningScript && runningScript->refused())
+        return kScriptRefusedExitCode;
     if (runningScript && runningScript->failures() > 0)
         return kScriptFailedExitCode;
     return programResult;

@@ -1,6 +1,8 @@
 // The script runner refuses what it cannot use instead of running something else: paths that are not
-// scripts, lines that make no sense (all checked before the first runs), screenshots that could not be
-// written. Its messages are short and never pass control bytes or broken UTF-8 to the terminal.
+// scripts, lines that make no sense (all checked before the first runs, and again as they run),
+// screenshots that could not be written. Its messages are short and never pass control bytes, broken
+// UTF-8 or other characters that do not print to the terminal. A long script costs no more memory
+// than a short one.
 
 #include "platform/core/automation/HeadlessScript.h"
 #include "WindowTestSupport.h"
@@ -21,6 +23,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -162,7 +166,7 @@ TEST(HeadlessScriptMessages, AScriptLineIsShownCutShortWithItsControlsAndBrokenU
     std::string accents;
     for (int i = 0; i < 150; ++i)
         accents += "\xC3\xA9";
-    const std::string longName(1 << 20, 'a');
+    const std::string longName(4096, 'a');
     const BadLine cases[] = {
         {"jump\x1b[2J\x07", "unknown command \"jump\\x1B[2J\\x07\""},
         // C1 controls, a stray continuation byte, an overlong '/', a surrogate; the accent is kept.
@@ -193,6 +197,149 @@ TEST(HeadlessScriptMessages, AScriptLineIsShownCutShortWithItsControlsAndBrokenU
         EXPECT_FALSE(script.parse(c.line + "\n", &error));
         EXPECT_EQ(error, "script line 1: " + c.what);
     }
+}
+
+TEST(HeadlessScriptMessages, CharactersThatDoNotPrintAreEscapedByteByByteAndAllOthersPassAsTheyAre) {
+    struct Shown {
+        const char* text;
+        const char* shown;
+    };
+    const Shown cases[] = {
+        {"a\u202Eb", "a\\xE2\\x80\\xAEb"},          // right-to-left override
+        {"a\u2066b\u2069", "a\\xE2\\x81\\xA6b\\xE2\\x81\\xA9"}, // an isolate and its end
+        {"a\u061Cb", "a\\xD8\\x9Cb"},               // Arabic letter mark
+        {"a\u200Bb\u200D", "a\\xE2\\x80\\x8Bb\\xE2\\x80\\x8D"}, // zero width space and joiner
+        {"a\uFEFFb", "a\\xEF\\xBB\\xBFb"},          // a byte-order mark past the start
+        {"a\u2028b", "a\\xE2\\x80\\xA8b"},          // line separator
+        {"a\u00ADb", "a\\xC2\\xADb"},               // soft hyphen
+        {"a\xEF\xBF\xBF", "a\\xEF\\xBF\\xBF"},      // a noncharacter
+        {"a\xF3\xA0\x81\x81", "a\\xF3\\xA0\\x81\\x81"}, // a language tag
+        {"a\xC2\x85", "a\\xC2\\x85"},               // C1 next line
+        {"a\xE2\x80", "a\\xE2\\x80"},               // cut short
+        {"\u0416\u05D0\u0628\u4E2D\u00E9", "\u0416\u05D0\u0628\u4E2D\u00E9"}, // letters of other scripts
+        {"\U0001F600\u2764\uFE0F", "\U0001F600\u2764\uFE0F"}, // emoji, one with its variation selector
+        {"\u2013\u00A0\u3000", "\u2013\u00A0\u3000"}, // a dash and spaces that show as space
+    };
+    for (const Shown& c : cases) {
+        platform::HeadlessScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(std::string("jump") + c.text + "\n", &error));
+        EXPECT_EQ(error, std::string("script line 1: unknown command \"jump") + c.shown + "\"");
+    }
+}
+
+TEST(HeadlessScriptChecking, LinesAreCountedThroughBlankAndCommentLinesAndCrLfEnds) {
+    struct Counted {
+        std::string text;
+        std::string error;
+    };
+    const std::string tooLong(platform::ScriptLines::kMaxLineBytes + 1, 'a');
+    const Counted cases[] = {
+        {"\xEF\xBB\xBF# a session\r\n\r\n   \n\t# indented\nkey left\r\njump\r\nkey left\n",
+         "script line 6: unknown command \"jump\""},
+        {"\n\n\n\n\n\n\n\n\nkey\n", "script line 10: key needs a key name"},
+        // A line is kept whole while it is checked, so a long one is refused, not read to its end.
+        {"key left\n" + tooLong + "\n", "script line 2: the line is longer than 65536 bytes"},
+        {"#\n" + tooLong, "script line 2: the line is longer than 65536 bytes"},
+    };
+    for (const Counted& c : cases) {
+        platform::HeadlessScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, &error));
+        EXPECT_EQ(error, c.error);
+
+        testsupport::ScratchDirectory scratch;
+        const std::string path = scratch.path() + "/counted.script";
+        std::ofstream(path, std::ios::binary) << c.text;
+        error.clear();
+        EXPECT_FALSE(script.load(path, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    platform::HeadlessScript script;
+    std::string error;
+    EXPECT_TRUE(script.parse("type " + std::string(platform::ScriptLines::kMaxLineBytes - 5, 'x') + "\r\n",
+                             &error))
+        << error;
+}
+
+TEST_F(HeadlessScriptRun, ALineThatWentBadAfterTheCheckEndsTheRunAsRefused) {
+    testsupport::ScratchDirectory scratch;
+    const std::string path = scratch.path() + "/changing.script";
+    std::ofstream(path) << "tap 120 100\nkey left\n";
+    platform::HeadlessScript script;
+    std::string error;
+    ASSERT_TRUE(script.load(path, &error)) << error;
+    // Rewritten in place, as an editor saving over it would.
+    std::ofstream(path) << "tap 120 100\n\njump\nkey left\n";
+    std::string messages = run(script);
+    EXPECT_TRUE(script.refused());
+    EXPECT_EQ(messages, "script line 3: unknown command \"jump\"\n");
+    EXPECT_EQ(count(main, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(count(main, WM_KEYDOWN), 0) << "the run went on past the bad line";
+}
+
+// The exit status and peak resident size of the program run on a script.
+struct ScriptRun {
+    int status = -1;
+    long peakKilobytes = 0;
+};
+
+ScriptRun runMeasured(const std::string& script, const std::string& home) {
+    // The sanitizer holds freed memory back for a while; here it would look like memory the script kept.
+    std::string sanitizer = "ASAN_OPTIONS=quarantine_size_mb=1:detect_leaks=0";
+    const pid_t child = testsupport::spawnChildProcess(
+        kProgram, {"--script", script}, {"NOMLET2_HOME=" + home, "XDG_RUNTIME_DIR=" + home, sanitizer});
+    if (child == 0)
+        return {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    rusage usage{};
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+TEST(HeadlessScriptMemory, ALongScriptIsCheckedAndRunInTheMemoryOfAShortOne) {
+    testsupport::ScratchDirectory scratch;
+    const std::string shot = scratch.path() + "/first.png";
+    // Long lines that run quickly: a runner that kept its lines would keep the blanks too.
+    const std::string line = "wait 0" + std::string(4000, ' ') + "\n";
+    const auto write = [&](const std::string& name, const std::string& first, int lines,
+                           const std::string& last) {
+        const std::string path = scratch.path() + "/" + name;
+        std::ofstream out(path, std::ios::binary);
+        out << first;
+        for (int i = 0; i < lines; ++i)
+            out << line;
+        out << last;
+        return path;
+    };
+    constexpr int kLongScriptLines = 10000; // 40 MB
+    const std::string shortScript = write("short.script", "", 10, "");
+    const std::string longScript = write("long.script", "", kLongScriptLines, "");
+    const std::string badFirst = write("bad-first.script", "jump\n", kLongScriptLines, "");
+    const std::string badLast = write("bad-last.script", "screenshot " + shot + "\n", kLongScriptLines, "jump\n");
+
+    const ScriptRun base = runMeasured(shortScript, scratch.path());
+    ASSERT_EQ(base.status, 0);
+    constexpr long kMarginKilobytes = 16 * 1024;
+    struct Case {
+        std::string path;
+        int status;
+    };
+    for (const Case& c : {Case{longScript, 0}, Case{badFirst, 2}, Case{badLast, 2}}) {
+        const ScriptRun measured = runMeasured(c.path, scratch.path());
+        EXPECT_EQ(measured.status, c.status) << c.path;
+        EXPECT_LT(measured.peakKilobytes, base.peakKilobytes + kMarginKilobytes)
+            << c.path << " took " << measured.peakKilobytes << " kB, a short script " << base.peakKilobytes;
+    }
+    EXPECT_FALSE(std::filesystem::exists(shot)) << "the first line ran before the last was checked";
 }
 
 TEST(HeadlessScriptLoading, APathThatIsNotARegularFileIsRefusedWithoutWaiting) {

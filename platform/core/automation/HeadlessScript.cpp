@@ -4,6 +4,7 @@
 #include "VirtualClock.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
+#include "text/NonPrinting.h"
 #include "text/Utf8.h"
 
 #include <cctype>
@@ -29,7 +30,6 @@ constexpr long kMaxControlId = 0xFFFF;
 constexpr long kMaxWaitMs = 0x7FFFFFFF;
 // Enough to recognise a line in a message; a 20 MB line must not become a 20 MB message.
 constexpr size_t kMaxShownBytes = 200;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kBlanks = " \t";
 
 struct NamedAnswer {
@@ -58,8 +58,9 @@ Numbers parseNumbers(const std::string& text, std::vector<long>* out, size_t cou
     return outOfRange ? Numbers::OutOfRange : Numbers::Ok;
 }
 
-// Messages go to a terminal: the script's text is cut short, and its control characters (C0, DEL and
-// C1) and broken UTF-8 are shown as \xNN, not sent.
+// Messages go to a terminal: the script's text is cut short, and every byte of broken UTF-8 and of a
+// character that does not print (a control, a direction override, a zero-width space...) is shown as
+// \xNN, not sent.
 std::string shown(std::string_view text) {
     std::string out;
     for (size_t at = 0; at < text.size();) {
@@ -68,7 +69,7 @@ std::string shown(std::string_view text) {
         // A broken sequence is shown a byte at a time: what follows its first byte may still be text.
         const size_t used = code ? next - at : 1;
         std::string piece;
-        if (!code || *code < 0x20 || (*code >= 0x7F && *code <= 0x9F)) {
+        if (!code || isNonPrinting(*code)) {
             for (size_t i = 0; i < used; ++i) {
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[at + i]));
@@ -249,7 +250,9 @@ bool scriptKey(const std::string& name, UINT* vk, WCHAR* ch) {
 }
 
 bool HeadlessScript::load(const std::string& path, std::string* error) {
-    // Non-blocking, so a FIFO cannot hold up the start; only a regular file is a script.
+    lines_.reset();
+    // Non-blocking, so a FIFO cannot hold up the start; only a regular file is a script, as it is
+    // read twice: once to check it and once to run it.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info;
     if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -259,50 +262,65 @@ bool HeadlessScript::load(const std::string& path, std::string* error) {
         *error = "cannot read the script " + quoted(path) + " (" + why + ")";
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(n));
-    int readError = errno;
-    close(fd);
-    if (n < 0) {
-        *error = "cannot read the script " + quoted(path) + " (" + std::strerror(readError) + ")";
-        return false;
-    }
-    return parse(text, error);
+    lines_ = std::make_unique<ScriptLines>(fd);
+    return checkAll(error);
 }
 
 bool HeadlessScript::parse(const std::string& text, std::string* error) {
-    std::string_view rest = text;
-    // Some editors begin a UTF-8 file with a byte-order mark: it is not part of the first command.
-    if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        rest.remove_prefix(kByteOrderMark.size());
-    std::vector<Command> commands;
-    for (int line = 1; !rest.empty(); ++line) {
-        const size_t newline = rest.find('\n');
-        std::string_view raw = rest.substr(0, newline);
-        rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
+    lines_ = std::make_unique<ScriptLines>(text);
+    return checkAll(error);
+}
+
+bool HeadlessScript::checkAll(std::string* error) {
+    std::string problem;
+    while (nextCommand(&problem)) {
+    }
+    if (problem.empty() && !lines_->rewind())
+        problem = std::string("cannot read the script again (") + std::strerror(lines_->error()) + ")";
+    if (!problem.empty()) {
+        *error = problem;
+        lines_.reset();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Command> HeadlessScript::nextCommand(std::string* problem) {
+    std::string text;
+    for (;;) {
+        const ScriptLines::Read read = lines_->next(text);
+        const std::string where = "script line " + std::to_string(lines_->lineNumber()) + ": ";
+        switch (read) {
+        case ScriptLines::Read::End:
+            return std::nullopt;
+        case ScriptLines::Read::TooLong:
+            *problem = where + "the line is longer than " + std::to_string(ScriptLines::kMaxLineBytes) +
+                       " bytes";
+            return std::nullopt;
+        case ScriptLines::Read::Failed:
+            *problem = "script line " + std::to_string(lines_->lineNumber() + 1) + ": cannot read it (" +
+                       std::strerror(lines_->error()) + ")";
+            return std::nullopt;
+        case ScriptLines::Read::Line:
+            break;
+        }
+        const std::string_view raw = text;
         const size_t start = raw.find_first_not_of(kBlanks);
         if (start == std::string_view::npos || raw[start] == '#')
             continue;
         const size_t end = raw.find_first_of(kBlanks, start);
         const size_t argument = raw.find_first_not_of(kBlanks, end);
         Command command;
-        command.line = line;
+        command.line = lines_->lineNumber();
         command.name = raw.substr(start, end - start);
         if (argument != std::string_view::npos)
             command.argument = raw.substr(argument);
-        if (std::string problem = check(command); !problem.empty()) {
-            *error = "script line " + std::to_string(line) + ": " + problem;
-            return false;
+        if (std::string why = check(command); !why.empty()) {
+            *problem = where + why;
+            return std::nullopt;
         }
-        commands.push_back(std::move(command));
+        return command;
     }
-    commands_ = std::move(commands);
-    return true;
 }
 
 void HeadlessScript::onWait(InputSink& sink, std::optional<uint32_t> deadline, VirtualClock& clock) {
@@ -317,9 +335,20 @@ void HeadlessScript::onWait(InputSink& sink, std::optional<uint32_t> deadline, V
         pendingShot_.reset();
         takeScreenshot(shot);
     }
-    while (next_ < commands_.size()) {
-        const Command& command = commands_[next_++];
-        if (run(command, sink, clock))
+    while (lines_ && !finished_) {
+        // Read again as it runs: a line changed since the check is checked once more, and one that
+        // now makes no sense ends the run as it would have stopped the start.
+        std::string problem;
+        const std::optional<Command> command = nextCommand(&problem);
+        if (!command) {
+            if (!problem.empty()) {
+                std::fprintf(stderr, "%s\n", problem.c_str());
+                refused_ = true;
+            }
+            finished_ = true;
+            break;
+        }
+        if (run(*command, sink, clock))
             return;
         if (waitTarget_) {
             advanceTowardsTarget(deadline, clock);
@@ -472,7 +501,7 @@ void HeadlessScript::fail(const Command& command, const std::string& what) {
 
 void HeadlessScript::stop(const Command& command, const std::string& what) {
     fail(command, what);
-    next_ = commands_.size();
+    finished_ = true;
     waitTarget_.reset();
 }
 

@@ -7,6 +7,7 @@
 
 #include "Driver.h"
 #include "MenuChooser.h"
+#include "ScriptLines.h"
 
 #include <memory>
 #include <optional>
@@ -33,14 +34,23 @@ public:
 
     // Every line is checked before any runs: false with "script line N: ..." in error for a path that
     // is not a readable regular file or for the first line that makes no sense, and nothing is kept.
+    // A script is read a line at a time, once to check it and once more as it runs, so a long one
+    // costs no more memory than a short one.
     bool load(const std::string& path, std::string* error);
     bool parse(const std::string& text, std::string* error);
 
     // The program waits: run commands up to the next one that gives input or moves the clock.
     void onWait(InputSink& sink, std::optional<uint32_t> deadline, VirtualClock& clock);
     int failures() const { return failures_; }
+    // A line that made no sense when its turn came (the file changed after the check) ended the run.
+    bool refused() const { return refused_; }
 
 private:
+    // Reads every line through the check, then goes back to the first: false with the problem in error.
+    bool checkAll(std::string* error);
+    // The next command; null at the end of the script or, with problem set, at a line that makes no
+    // sense or cannot be read.
+    std::optional<Command> nextCommand(std::string* problem);
     // Moves the clock towards the end of a wait command, stopping at the program's own deadline.
     void advanceTowardsTarget(std::optional<uint32_t> deadline, VirtualClock& clock);
     // True when the command handed input to the program (so the program must run before the next one).
@@ -57,8 +67,9 @@ private:
     // A `menu` command under way: true while it handed the program input.
     bool continueMenu(InputSink& sink);
 
-    std::vector<Command> commands_;
-    size_t next_ = 0;
+    std::unique_ptr<ScriptLines> lines_;
+    bool finished_ = false;
+    bool refused_ = false;
     std::optional<uint32_t> waitTarget_;
     // A screenshot waiting for the pending paints to reach the screen.
     std::optional<Command> pendingShot_;
