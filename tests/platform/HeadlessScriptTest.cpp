@@ -205,20 +205,20 @@ TEST(HeadlessScriptMessages, CharactersThatDoNotPrintAreEscapedByteByByteAndAllO
         const char* shown;
     };
     const Shown cases[] = {
-        {"a\u202Eb", "a\\xE2\\x80\\xAEb"},          // right-to-left override
+        {"a\u202Eb", "a\\xE2\\x80\\xAEb"},                      // right-to-left override
         {"a\u2066b\u2069", "a\\xE2\\x81\\xA6b\\xE2\\x81\\xA9"}, // an isolate and its end
-        {"a\u061Cb", "a\\xD8\\x9Cb"},               // Arabic letter mark
+        {"a\u061Cb", "a\\xD8\\x9Cb"},                           // Arabic letter mark
         {"a\u200Bb\u200D", "a\\xE2\\x80\\x8Bb\\xE2\\x80\\x8D"}, // zero width space and joiner
-        {"a\uFEFFb", "a\\xEF\\xBB\\xBFb"},          // a byte-order mark past the start
-        {"a\u2028b", "a\\xE2\\x80\\xA8b"},          // line separator
-        {"a\u00ADb", "a\\xC2\\xADb"},               // soft hyphen
-        {"a\xEF\xBF\xBF", "a\\xEF\\xBF\\xBF"},      // a noncharacter
-        {"a\xF3\xA0\x81\x81", "a\\xF3\\xA0\\x81\\x81"}, // a language tag
-        {"a\xC2\x85", "a\\xC2\\x85"},               // C1 next line
-        {"a\xE2\x80", "a\\xE2\\x80"},               // cut short
+        {"a\uFEFFb", "a\\xEF\\xBB\\xBFb"},                      // a byte-order mark past the start
+        {"a\u2028b", "a\\xE2\\x80\\xA8b"},                      // line separator
+        {"a\u00ADb", "a\\xC2\\xADb"},                           // soft hyphen
+        {"a\xEF\xBF\xBF", "a\\xEF\\xBF\\xBF"},                  // a noncharacter
+        {"a\xF3\xA0\x81\x81", "a\\xF3\\xA0\\x81\\x81"},         // a language tag
+        {"a\xC2\x85", "a\\xC2\\x85"},                           // C1 next line
+        {"a\xE2\x80", "a\\xE2\\x80"},                           // cut short
         {"\u0416\u05D0\u0628\u4E2D\u00E9", "\u0416\u05D0\u0628\u4E2D\u00E9"}, // letters of other scripts
         {"\U0001F600\u2764\uFE0F", "\U0001F600\u2764\uFE0F"}, // emoji, one with its variation selector
-        {"\u2013\u00A0\u3000", "\u2013\u00A0\u3000"}, // a dash and spaces that show as space
+        {"\u2013\u00A0\u3000", "\u2013\u00A0\u3000"},         // a dash and spaces that show as space
     };
     for (const Shown& c : cases) {
         platform::HeadlessScript script;
@@ -257,8 +257,8 @@ TEST(HeadlessScriptChecking, LinesAreCountedThroughBlankAndCommentLinesAndCrLfEn
     }
     platform::HeadlessScript script;
     std::string error;
-    EXPECT_TRUE(script.parse("type " + std::string(platform::ScriptLines::kMaxLineBytes - 5, 'x') + "\r\n",
-                             &error))
+    EXPECT_TRUE(
+        script.parse("type " + std::string(platform::ScriptLines::kMaxLineBytes - 5, 'x') + "\r\n", &error))
         << error;
 }
 
@@ -324,7 +324,8 @@ TEST(HeadlessScriptMemory, ALongScriptIsCheckedAndRunInTheMemoryOfAShortOne) {
     const std::string shortScript = write("short.script", "", 10, "");
     const std::string longScript = write("long.script", "", kLongScriptLines, "");
     const std::string badFirst = write("bad-first.script", "jump\n", kLongScriptLines, "");
-    const std::string badLast = write("bad-last.script", "screenshot " + shot + "\n", kLongScriptLines, "jump\n");
+    const std::string badLast =
+        write("bad-last.script", "screenshot " + shot + "\n", kLongScriptLines, "jump\n");
 
     const ScriptRun base = runMeasured(shortScript, scratch.path());
     ASSERT_EQ(base.status, 0);
@@ -379,7 +380,8 @@ TEST(PngWriter, AFailedWriteLeavesTheFileAtThePathAsItWas) {
     auto surface = testPicture();
     ASSERT_TRUE(surface);
 
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &old);
     rlimit limit{}, saved{};

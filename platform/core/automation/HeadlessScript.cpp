@@ -272,6 +272,8 @@ bool HeadlessScript::parse(const std::string& text, std::string* error) {
 }
 
 bool HeadlessScript::checkAll(std::string* error) {
+    finished_ = false;
+    refused_ = false;
     std::string problem;
     while (nextCommand(&problem)) {
     }
@@ -289,17 +291,17 @@ std::optional<Command> HeadlessScript::nextCommand(std::string* problem) {
     std::string text;
     for (;;) {
         const ScriptLines::Read read = lines_->next(text);
-        const std::string where = "script line " + std::to_string(lines_->lineNumber()) + ": ";
+        const auto where = [&](long line) { return "script line " + std::to_string(line) + ": "; };
         switch (read) {
         case ScriptLines::Read::End:
             return std::nullopt;
         case ScriptLines::Read::TooLong:
-            *problem = where + "the line is longer than " + std::to_string(ScriptLines::kMaxLineBytes) +
-                       " bytes";
+            *problem = where(lines_->lineNumber()) + "the line is longer than " +
+                       std::to_string(ScriptLines::kMaxLineBytes) + " bytes";
             return std::nullopt;
         case ScriptLines::Read::Failed:
-            *problem = "script line " + std::to_string(lines_->lineNumber() + 1) + ": cannot read it (" +
-                       std::strerror(lines_->error()) + ")";
+            *problem =
+                where(lines_->lineNumber() + 1) + "cannot read it (" + std::strerror(lines_->error()) + ")";
             return std::nullopt;
         case ScriptLines::Read::Line:
             break;
@@ -316,7 +318,7 @@ std::optional<Command> HeadlessScript::nextCommand(std::string* problem) {
         if (argument != std::string_view::npos)
             command.argument = raw.substr(argument);
         if (std::string why = check(command); !why.empty()) {
-            *problem = where + why;
+            *problem = where(command.line) + why;
             return std::nullopt;
         }
         return command;
@@ -496,7 +498,7 @@ bool HeadlessScript::continueMenu(InputSink& sink) {
 
 void HeadlessScript::fail(const Command& command, const std::string& what) {
     ++failures_;
-    std::fprintf(stderr, "script line %d: %s\n", command.line, what.c_str());
+    std::fprintf(stderr, "script line %ld: %s\n", command.line, what.c_str());
 }
 
 void HeadlessScript::stop(const Command& command, const std::string& what) {

@@ -21,7 +21,7 @@ class VirtualClock;
 class HeadlessScript {
 public:
     struct Command {
-        int line = 0;
+        long line = 0;
         std::string name;
         std::string argument; // the rest of the line
         // What the argument says, read when the script is parsed.

@@ -27,7 +27,7 @@ public:
     // read further; Failed when the file could not be read (error() says why).
     Read next(std::string& line);
     // The number of the line last read (or refused), from 1.
-    int lineNumber() const { return line_; }
+    long lineNumber() const { return line_; }
     // Back to the first line: false when the file cannot be read again.
     bool rewind();
     int error() const { return error_; }
@@ -40,7 +40,8 @@ private:
     std::string text_;
     std::vector<char> buffer_;
     std::string_view unread_;
-    int line_ = 0;
+    // A file of nothing but line ends counts past the range of an int.
+    long line_ = 0;
     int error_ = 0;
 };
 
