@@ -3,6 +3,7 @@
 #include "automation/HeadlessScript.h"
 #include "automation/MenuChooser.h"
 #include "dialogs/ScriptedAnswers.h"
+#include "gdi/ScreenSurface.h"
 #include "platform/dialogs.h"
 #include "window/TaskBar.h"
 #include "window/WindowManager.h"
@@ -14,6 +15,8 @@ HeadlessSession::HeadlessSession() {
     driver_ = fresh.get();
     installDriver(std::move(fresh));
     windowManager().reset();
+    // Nothing an earlier run drew is left on the screen.
+    clearScreenSurface();
     scriptedAnswers().clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The test session on the headless driver: a fresh window system on a clock at 0, input put in
-// by hand, the loop run until nothing is left or the clock moved on, and the windows looked at.
+// The test session on the headless driver: a fresh window system on a black screen and a clock at 0,
+// input put in by hand, the loop run until nothing is left or the clock moved on, and the windows
+// looked at.
 
 #include "automation/Automation.h"
 #include "platform/window.h"

@@ -6,6 +6,7 @@
 #include "data/ResString.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/TipsDialog.h"
+#include "support/TestOutput.h"
 
 #include <string>
 #include <vector>
@@ -123,8 +124,8 @@ TEST_F(AppDialogCommandsTest, TheTroubleshooterFromTheHelpMenuShowsItsFivePagesI
     auto noteAndPress = [&](int page, int button) {
         return [&, page, button] {
             pages.push_back(notePage());
-            EXPECT_TRUE(session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/troubleshooter-page-" +
-                                               std::to_string(page) + ".png"));
+            EXPECT_TRUE(session.saveScreenshot(
+                testsupport::outputPath("troubleshooter-page-" + std::to_string(page) + ".png")));
             session.click(button);
         };
     };

@@ -22,6 +22,7 @@
 #include "screens/MainMenuScreen.h"
 #include "screens/SplashScreen.h"
 #include "support/ScratchHome.h"
+#include "support/TestOutput.h"
 #include "window/WindowManager.h"
 
 #include <gtest/gtest.h>
@@ -229,7 +230,7 @@ public:
     }
 
     bool saveScreenshot(const std::string& name) const {
-        return session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/" + name);
+        return session.saveScreenshot(testsupport::outputPath(name));
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "platform/drivers/HeadlessSession.h"
 #include "platform/platform.h"
+#include "support/TestOutput.h"
 #include "window/NonClient.h"
 #include "window/WindowManager.h"
 
@@ -27,9 +28,9 @@ protected:
         session.runUntilIdle();
     }
 
-    // The screen as a picture in the build tree, for review.
+    // The screen as a picture in the test output folder, for review.
     bool savePicture(const std::string& name) const {
-        return session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/" + name);
+        return session.saveScreenshot(testsupport::outputPath(name));
     }
 
     // The rectangle of a control of the top dialog in the dialog's client coordinates.

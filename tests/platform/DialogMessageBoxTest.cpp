@@ -1,6 +1,7 @@
 // Message boxes: their buttons, keys and scripted answers, and how they sit on the screen.
 
 #include "DialogTestSupport.h"
+#include "support/TestOutput.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(DialogTest, AnOpenMessageBoxIsTheForegroundWindowOverItsDisabledOwner) {
         box = session.topDialog();
         ownerEnabled = IsWindowEnabled(main);
         GetWindowRect(box, &place);
-        EXPECT_TRUE(session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/messagebox.png"));
+        EXPECT_TRUE(session.saveScreenshot(testsupport::outputPath("messagebox.png")));
         session.key(VK_RETURN);
     });
     EXPECT_EQ(MessageBoxW(main, kRestartText, u"Note", MB_ICONINFORMATION), IDOK);

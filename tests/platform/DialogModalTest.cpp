@@ -2,6 +2,7 @@
 // the end of the run.
 
 #include "DialogTestSupport.h"
+#include "support/TestOutput.h"
 
 #include <algorithm>
 
@@ -215,11 +216,11 @@ TEST_F(DialogTest, ControlsAreFoundByIdAndTheirTextsSetAndRead) {
     EXPECT_EQ(length, 5u);
 }
 
-// Every dialog of the game opens headless, shows, and leaves a picture in the build tree for review.
+// Every dialog of the game opens headless, shows, and leaves a picture for review.
 TEST_F(DialogTest, EveryGameDialogOpensAndClosesAndLeavesAPicture) {
     paintMainPlainly();
     for (int id : {kNameDialog, kChampionsDialog, kOptionsDialog, kEngineeringDialog, kTipsDialog}) {
-        std::string png = std::string(NOMLET2_BINARY_DIR) + "/dialog-" + std::to_string(id) + ".png";
+        std::string png = testsupport::outputPath("dialog-" + std::to_string(id) + ".png");
         std::remove(png.c_str());
         bool visible = false;
         session.whenWaiting([&] {});

@@ -4,6 +4,7 @@
 
 #include "gdi/PngWriter.h"
 #include "gdi/SizedFont.h"
+#include "support/TestOutput.h"
 
 #include <cstring>
 #include <string>
@@ -218,7 +219,7 @@ TEST_F(GdiTest, TextIsClippedToItsRectangleUnlessAskedNotTo) {
     EXPECT_GT(inkBounds(free, 60, 20, kBlue).right, 20);
 }
 
-// Writes a sample of every font the program uses to the build tree, to look at.
+// Writes a sample of every font the program uses to the test output folder, to look at.
 TEST_F(GdiTest, EveryFontThePlatformUsesHasTheCellHeightAsked) {
     struct Sample {
         const char16_t* face;
@@ -249,5 +250,5 @@ TEST_F(GdiTest, EveryFontThePlatformUsesHasTheCellHeightAsked) {
         SelectObject(sheet.dc(), old);
         DeleteObject(font);
     }
-    EXPECT_TRUE(platform::writeDcPng(sheet.dc(), NOMLET2_BINARY_DIR "/gdi-text-sample.png"));
+    EXPECT_TRUE(platform::writeDcPng(sheet.dc(), testsupport::outputPath("gdi-text-sample.png")));
 }

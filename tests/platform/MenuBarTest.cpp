@@ -5,6 +5,7 @@
 #include "MenuTestSupport.h"
 #include "platform/core/automation/HeadlessScript.h"
 #include "support/PngFile.h"
+#include "support/TestOutput.h"
 #include "window/TaskBar.h"
 
 #include <cstdio>
@@ -220,7 +221,7 @@ protected:
     }
 
     void shoot(std::vector<Step> steps, const std::string& file) {
-        std::string path = std::string(NOMLET2_BINARY_DIR) + "/" + file;
+        std::string path = testsupport::outputPath(file);
         std::remove(path.c_str());
         uint32_t frame = 0, corner = 0, inside = 0;
         steps.push_back(nextFrame());
@@ -244,7 +245,7 @@ protected:
 
 TEST_F(MenuPictures, AScriptScreenshotRightAfterAMenuShowsTheClosedPopUpRepainted) {
     startWithPaintedWindow(BarPath::Shell);
-    std::string path = std::string(NOMLET2_BINARY_DIR) + "/menu-script-closed.png";
+    std::string path = testsupport::outputPath("menu-script-closed.png");
     std::remove(path.c_str());
     platform::HeadlessScript script;
     std::string error;

@@ -8,6 +8,7 @@
 #include "gdi/Surface.h"
 #include "platform/drivers/headless/HeadlessDriver.h"
 #include "platform/platform.h"
+#include "support/TestOutput.h"
 #include "window/WindowManager.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST_F(ProgramIconTest, TheDriverGetsTheLargePictureWithItsMaskOnceTheMainWindow
     EXPECT_EQ(icon.pixels.front() >> 24, 0u);
     EXPECT_EQ(icon.pixels[size_t(kLargeSize / 2) * kLargeSize + kLargeSize / 2] >> 24, 0xFFu);
 
-    writeReviewPicture(icon, std::string(NOMLET2_BINARY_DIR) + "/test/program-icon.png");
+    writeReviewPicture(icon, testsupport::outputPath("test/program-icon.png"));
     DestroyWindow(main);
 }
 

@@ -1,5 +1,5 @@
 // The game screen as a player sees it: the Ready screen of level 1 on every layout compared pixel for
-// pixel with the stored pictures, and pictures of each state written to the build tree for review.
+// pixel with the stored pictures, and pictures of each state written for review.
 //
 // After a deliberate change of the artwork or the layout, write the stored pictures anew with
 //     make golden-pictures
@@ -59,8 +59,7 @@ TEST_P(GameScreenPictures, TheReadyScreenOfLevelOneMatchesItsStoredPicture) {
         }
     EXPECT_EQ(differing, 0);
 
-    if (!screenFitsDevice())
-        GTEST_SKIP() << "the emulated screen is another device's: run this test alone to see the window";
+    ASSERT_TRUE(screenFitsDevice()) << "the emulated screen is another device's";
     EXPECT_TRUE(saveScreenshot("gamescreen-ready-" + device + ".png"));
     // What the window shows is the back buffer.
     const POINT middle = onScreen(client.right / 2, client.bottom / 2);
@@ -75,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLayout, GameScreenPictures, ::testing::Values("por
 class GameScreenReview : public ::testing::Test, public GameScreenWorld {};
 
 TEST_F(GameScreenReview, EachStateIsWrittenForReview) {
-    if (!screenFitsDevice())
-        GTEST_SKIP() << "the emulated screen is another device's: run this test alone";
+    ASSERT_TRUE(screenFitsDevice()) << "the emulated screen is another device's";
     settings.iShowFPS = 1;
     build(1);
     start();
@@ -115,8 +113,7 @@ TEST_F(GameScreenReview, EachStateIsWrittenForReview) {
 
 TEST(GameScreenSmallLandscape, TheThreeHundredTwentyByTwoHundredFortyScreenIsWrittenForReview) {
     GameScreenWorld world("320x240");
-    if (!GameScreenWorld::screenFitsDevice())
-        GTEST_SKIP() << "the emulated screen is another device's: run this test alone";
+    ASSERT_TRUE(GameScreenWorld::screenFitsDevice()) << "the emulated screen is another device's";
     world.build(1);
     world.frames(1);
     EXPECT_TRUE(world.saveScreenshot("gamescreen-ready-320x240.png"));

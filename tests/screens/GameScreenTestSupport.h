@@ -15,6 +15,7 @@
 #include "platform/drivers/HeadlessSession.h"
 #include "screens/GameScreen.h"
 #include "sound/SoundPlayer.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,7 @@ public:
         return POINT{layout.mazeX + player()->pixelX(), layout.mazeY + player()->pixelY()};
     }
 
-    // The emulated screen is made once per process, in the size of the first device asked for: a test
-    // run in one process with other devices sees its own screen only when it came first.
+    // Whether the emulated screen is the chosen device's, whatever device an earlier test chose.
     static bool screenFitsDevice() {
         const platform::DeviceProfile& device = platform::deviceProfile();
         return platform::screenSurface().width() == device.width &&
@@ -127,7 +127,7 @@ public:
     HINSTANCE instance() const { return GetModuleHandleW(nullptr); }
     HDC backDC() const { return screen->backDC(); }
     bool saveScreenshot(const std::string& name) const {
-        return session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/" + name);
+        return session.saveScreenshot(testsupport::outputPath(name));
     }
 
     platform::HeadlessSession session;

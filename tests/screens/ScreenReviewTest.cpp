@@ -1,6 +1,6 @@
 // Pictures of the main menu, the champions screen and both about pages on the three device layouts,
-// kept in the build tree for review. The emulated screen takes its size once per process, so each
-// layout is shown by a run of this program of its own.
+// kept for review in the test output folder. Each layout is shown by a run of this program of its own,
+// as a player's run starts on one device.
 
 #include "ScreensTestSupport.h"
 

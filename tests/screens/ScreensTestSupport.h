@@ -9,6 +9,7 @@
 #include "screens/AboutScreen.h"
 #include "screens/ChampionsScreen.h"
 #include "screens/MainMenuScreen.h"
+#include "support/TestOutput.h"
 #include "toolkit/HintBox.h"
 #include "window/WindowManager.h"
 
@@ -150,7 +151,7 @@ protected:
     }
 
     bool savePicture(const std::string& name) const {
-        return session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/" + name);
+        return session.saveScreenshot(testsupport::outputPath(name));
     }
 
     // The layouts' dark blue as the screen shows it (0x00RRGGBB).

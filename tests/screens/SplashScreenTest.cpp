@@ -5,6 +5,7 @@
 
 #include "data/Settings.h"
 #include "screens/SplashScreen.h"
+#include "support/TestOutput.h"
 #include "toolkit/GdiObject.h"
 #include "toolkit/MemoryDC.h"
 
@@ -129,7 +130,7 @@ TEST_F(SplashScreenTest, OnlyAFullRedrawDraws) {
 
 TEST_F(SplashScreenTest, TheWindowShowsThePictureOnBlack) {
     session.runUntilIdle();
-    EXPECT_TRUE(session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/screens-splash.png"));
+    EXPECT_TRUE(session.saveScreenshot(testsupport::outputPath("screens-splash.png")));
     POINT origin{0, 0};
     ClientToScreen(mainWindow, &origin);
     EXPECT_EQ(session.pixel(origin.x + 100, origin.y + 5), 0u);

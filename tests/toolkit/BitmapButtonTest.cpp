@@ -3,6 +3,7 @@
 
 #include "frame/FrameTestSupport.h"
 
+#include "support/TestOutput.h"
 #include "toolkit/BitmapButton.h"
 #include "toolkit/BitmapCache.h"
 #include "toolkit/GdiObject.h"
@@ -107,7 +108,7 @@ protected:
         session.runUntilIdle();
     }
     void saveScreen(const std::string& name) {
-        EXPECT_TRUE(session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/" + name));
+        EXPECT_TRUE(session.saveScreenshot(testsupport::outputPath(name)));
     }
 
     CommandApp app{&log};

@@ -11,6 +11,7 @@
 #include "gdi/GdiObjects.h"
 #include "gdi/PngWriter.h"
 #include "platform/drivers/HeadlessSession.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -394,8 +395,8 @@ TEST_F(HintBoxTest, ReviewPicturesOfPagesMidScroll) {
     const struct {
         HintBoxMode mode;
         const char* file;
-    } strips[] = {{HintBoxMode::ScrollLeft, "/toolkit-ticker-scroll-left.png"},
-                  {HintBoxMode::ScrollUp, "/toolkit-ticker-scroll-up.png"}};
+    } strips[] = {{HintBoxMode::ScrollLeft, "toolkit-ticker-scroll-left.png"},
+                  {HintBoxMode::ScrollUp, "toolkit-ticker-scroll-up.png"}};
     constexpr int kMoments = 6;
     constexpr int kGap = 4;
     for (const auto& strip : strips) {
@@ -411,9 +412,9 @@ TEST_F(HintBoxTest, ReviewPicturesOfPagesMidScroll) {
             session.advance(strip.mode == HintBoxMode::ScrollLeft ? 2000 : 1300);
         }
         ReleaseDC(box.handle(), boxDC);
-        EXPECT_TRUE(platform::writeDcPng(sheet.handle(), std::string(NOMLET2_BINARY_DIR) + strip.file));
+        EXPECT_TRUE(platform::writeDcPng(sheet.handle(), testsupport::outputPath(strip.file)));
     }
-    EXPECT_TRUE(session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/toolkit-ticker-screen.png"));
+    EXPECT_TRUE(session.saveScreenshot(testsupport::outputPath("toolkit-ticker-screen.png")));
 }
 
 } // namespace
