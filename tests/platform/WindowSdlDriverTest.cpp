@@ -222,8 +222,8 @@ TEST_F(SdlDriverTest, EveryResizeAndExposeRepaintsTheWholeWindowWithOneColourAro
         EXPECT_TRUE(sent.x == 0 && sent.y == 0 && sent.w == step.window.cx && sent.h == step.window.cy)
             << "sent " << sent.x << "," << sent.y << " " << sent.w << "x" << sent.h;
         const platform::Letterbox box = platform::Letterbox::fit(kScreen, step.window);
-        const uint32_t bar = windowPixel(surface, 0, 0) == kEdge ? windowPixel(surface, surface->w - 1, 0)
-                                                                  : windowPixel(surface, 0, 0);
+        // Every window size here has a bar at its top left.
+        const uint32_t bar = windowPixel(surface, 0, 0);
         int wrongBar = 0, wrongPicture = 0;
         for (int y = 0; y < surface->h; ++y) {
             for (int x = 0; x < surface->w; ++x) {
