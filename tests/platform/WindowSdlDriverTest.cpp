@@ -88,22 +88,26 @@ TEST_F(SdlDriverTest, OpensDeliversAKeyToTheProcedureAndPresentsPacedFrames) {
     EXPECT_GE(paintsSeen, 2);
 }
 
-// The colour of one emulated pixel as the host window shows it (the middle of its scaled square).
-uint32_t hostPixel(platform::SdlDriver& sdl, int x, int y) {
-    SDL_Surface* surface = SDL_GetWindowSurface(sdl.hostWindow());
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdl.hostWindow(), &w, &h);
-    const platform::Letterbox box = platform::Letterbox::fit(SIZE{240, 320}, SIZE{w, h});
-    const RECT host = box.toWindow(RECT{x, y, x + 1, y + 1});
-    const int hx = (host.left + host.right) / 2, hy = (host.top + host.bottom) / 2;
+// The colour the window surface holds at host pixel (x, y), as 0xRRGGBB.
+uint32_t windowPixel(SDL_Surface* surface, int x, int y) {
     uint32_t value = 0;
     std::memcpy(&value,
-                static_cast<uint8_t*>(surface->pixels) + size_t(hy) * size_t(surface->pitch) +
-                    size_t(hx) * surface->format->BytesPerPixel,
+                static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch) +
+                    size_t(x) * surface->format->BytesPerPixel,
                 surface->format->BytesPerPixel);
     uint8_t r = 0, g = 0, b = 0;
     SDL_GetRGB(value, surface->format, &r, &g, &b);
     return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+// The colour of one emulated pixel as the host window shows it (the middle of its scaled square).
+uint32_t hostPixel(platform::SdlDriver& sdl, int x, int y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl.hostWindow(), &w, &h);
+    const platform::Letterbox box = platform::Letterbox::fit(sdl.screenSize(), SIZE{w, h});
+    const RECT host = box.toWindow(RECT{x, y, x + 1, y + 1});
+    return windowPixel(SDL_GetWindowSurface(sdl.hostWindow()), (host.left + host.right) / 2,
+                       (host.top + host.bottom) / 2);
 }
 
 TEST_F(SdlDriverTest, ShowsEveryChangedRectangleOfOnePresentAndLeavesTheRestAsItWas) {
@@ -158,44 +162,158 @@ TEST_F(SdlDriverTest, LeavesTheTerminationSignalsAloneAndTurnsTheWindowsCloseInt
     EXPECT_EQ(sink.kinds, std::vector<platform::InputEvent::Kind>{platform::InputEvent::Kind::CloseRequest});
 }
 
-TEST(Letterbox, ScalesByWholeFactorsCentredAndMapsPointsBack) {
-    platform::Letterbox box = platform::Letterbox::fit(SIZE{240, 320}, SIZE{800, 700});
-    EXPECT_EQ(box.factor, 2);
-    EXPECT_EQ(box.offsetX, (800 - 480) / 2);
-    EXPECT_EQ(box.offsetY, (700 - 640) / 2);
-    POINT p = box.toScreen(box.offsetX + 21, box.offsetY + 41);
-    EXPECT_EQ(p.x, 10);
-    EXPECT_EQ(p.y, 20);
-    EXPECT_LT(box.toScreen(box.offsetX - 1, 0).x, 0) << "the bar left of the screen is not its first column";
-    EXPECT_EQ(platform::Letterbox::fit(SIZE{240, 320}, SIZE{100, 100}).factor, 1);
+struct StylusRecorder : platform::InputSink {
+    void push(const platform::InputEvent& event) override {
+        if (event.kind == platform::InputEvent::Kind::StylusDown)
+            downs.push_back(POINT{event.x, event.y});
+    }
+    std::vector<POINT> downs;
+};
+
+void fill(SDL_Surface* surface, uint8_t r, uint8_t g, uint8_t b) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, r, g, b));
 }
 
-TEST(Letterbox, TheWindowStartsAtTheLargestWholeFactorThatFitsTheUsableDesktop) {
-    struct Case {
-        const char* device;
-        SIZE screen;
-        SIZE usable;
-        int scale;
+// A window manager leaves the window's old pixels on the display after a resize or when something
+// covering the window goes away; the driver must repaint all of it, bars included.
+TEST_F(SdlDriverTest, EveryResizeAndExposeRepaintsTheWholeWindowWithOneColourAroundThePicture) {
+    constexpr SIZE kScreen{480, 240};
+    constexpr uint32_t kInside = 0x3060C0, kEdge = 0xFFFF00;
+    std::string error;
+    auto sdl = platform::SdlDriver::open(kScreen, &error, SIZE{1280, 1024});
+    ASSERT_TRUE(sdl) << error;
+    SDL_Window* window = sdl->hostWindow();
+    std::vector<uint32_t> screen(size_t(kScreen.cx * kScreen.cy), kInside);
+    for (int x = 0; x < kScreen.cx; ++x)
+        screen[size_t(x)] = screen[size_t((kScreen.cy - 1) * kScreen.cx + x)] = kEdge;
+    for (int y = 0; y < kScreen.cy; ++y)
+        screen[size_t(y * kScreen.cx)] = screen[size_t(y * kScreen.cx + kScreen.cx - 1)] = kEdge;
+    const platform::ScreenPixels pixels{screen.data(), kScreen.cx, kScreen.cy, kScreen.cx};
+    sdl->present(pixels, {});
+
+    struct Step {
         SIZE window;
+        bool expose; // the same size again, only uncovered
     };
-    const Case cases[] = {
-        {"portrait", {240, 320}, {1280, 1024}, 3, {720, 960}},
-        {"landscape", {480, 240}, {1280, 1024}, 2, {960, 480}},
-        {"tall", {480, 640}, {1280, 1024}, 1, {480, 640}},
-        {"portrait", {240, 320}, {1920, 1050}, 3, {720, 960}},
-        // Exactly three screens high leaves no room for the title bar.
-        {"portrait", {240, 320}, {1280, 960}, 2, {480, 640}},
-        // A desktop lower than the screen itself: the window is cut to the desktop.
-        {"portrait", {240, 320}, {300, 300}, 1, {240, 300}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.device) + " on " + std::to_string(c.usable.cx) + "x" +
-                     std::to_string(c.usable.cy));
-        EXPECT_EQ(platform::Letterbox::startScale(c.screen, c.usable), c.scale);
-        const SIZE window = platform::Letterbox::startWindow(c.screen, c.usable);
-        EXPECT_EQ(window.cx, c.window.cx);
-        EXPECT_EQ(window.cy, c.window.cy);
+    const Step steps[] = {{{1100, 560}, false}, {{700, 400}, false}, {{700, 400}, true},
+                          {{300, 400}, false},  {{1000, 200}, false}, {{1000, 200}, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.window.cx) + "x" + std::to_string(step.window.cy) +
+                     (step.expose ? " exposed" : " resized"));
+        if (step.expose) {
+            SDL_Event exposed{};
+            exposed.type = SDL_WINDOWEVENT;
+            exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+            exposed.window.windowID = SDL_GetWindowID(window);
+            SDL_PushEvent(&exposed);
+        } else {
+            SDL_SetWindowSize(window, step.window.cx, step.window.cy);
+        }
+        // What the display still holds from before.
+        fill(SDL_GetWindowSurface(window), 0xFF, 0, 0);
+        KindRecorder sink;
+        sdl->poll(sink);
+
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_EQ(surface->w, step.window.cx);
+        ASSERT_EQ(surface->h, step.window.cy);
+        ASSERT_EQ(sdl->lastUpdates().size(), 1u);
+        const SDL_Rect sent = sdl->lastUpdates()[0];
+        EXPECT_TRUE(sent.x == 0 && sent.y == 0 && sent.w == step.window.cx && sent.h == step.window.cy)
+            << "sent " << sent.x << "," << sent.y << " " << sent.w << "x" << sent.h;
+        const platform::Letterbox box = platform::Letterbox::fit(kScreen, step.window);
+        // Every window size here has a bar at its top left.
+        const uint32_t bar = windowPixel(surface, 0, 0);
+        int wrongBar = 0, wrongPicture = 0;
+        for (int y = 0; y < surface->h; ++y) {
+            for (int x = 0; x < surface->w; ++x) {
+                const POINT p = box.toScreen(x, y);
+                const uint32_t shown = windowPixel(surface, x, y);
+                if (p.x < 0 || p.y < 0 || p.x >= kScreen.cx || p.y >= kScreen.cy)
+                    wrongBar += shown != bar;
+                else if (p.x > 1 && p.y > 1 && p.x < kScreen.cx - 2 && p.y < kScreen.cy - 2)
+                    wrongPicture += shown != kInside;
+            }
+        }
+        EXPECT_EQ(wrongBar, 0) << "window pixels around the picture not in the colour " << std::hex << bar;
+        EXPECT_NE(bar, 0xFF0000u);
+        EXPECT_EQ(wrongPicture, 0);
+        // The picture's corners are drawn, not cut.
+        EXPECT_NE(windowPixel(surface, box.offsetX, box.offsetY), bar);
+        EXPECT_NE(windowPixel(surface, box.offsetX + box.width - 1, box.offsetY + box.height - 1), bar);
     }
+}
+
+// tall on an 800x600 desktop: even 1x is too high, so the screen is shrunk into the window whole.
+TEST_F(SdlDriverTest, AScreenLargerThanTheDesktopOpensWholeShrunkSmoothlyAndClicksReachItsEdges) {
+    constexpr SIZE kScreen{480, 640};
+    constexpr int kMenuBarTop = 614;
+    constexpr uint32_t kMaze = 0x000080, kMenuBar = 0x00C000;
+    std::string error;
+    auto sdl = platform::SdlDriver::open(kScreen, &error, SIZE{800, 600});
+    ASSERT_TRUE(sdl) << error;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl->hostWindow(), &w, &h);
+    EXPECT_EQ(w, 414);
+    EXPECT_EQ(h, 552);
+
+    // A band of one-pixel stripes, the maze, and the menu bar at the bottom.
+    std::vector<uint32_t> screen(size_t(kScreen.cx * kScreen.cy), kMaze);
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < kScreen.cx; x += 2)
+            screen[size_t(y * kScreen.cx + x)] = 0xFFFFFF;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 1; x < kScreen.cx; x += 2)
+            screen[size_t(y * kScreen.cx + x)] = 0x000000;
+    for (int y = kMenuBarTop; y < kScreen.cy; ++y)
+        for (int x = 0; x < kScreen.cx; ++x)
+            screen[size_t(y * kScreen.cx + x)] = kMenuBar;
+    const platform::ScreenPixels pixels{screen.data(), kScreen.cx, kScreen.cy, kScreen.cx};
+    sdl->present(pixels, {});
+
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl->hostWindow());
+    ASSERT_EQ(surface->w, 414);
+    ASSERT_EQ(surface->h, 552);
+    for (int x = 0; x < surface->w; ++x) {
+        ASSERT_EQ(windowPixel(surface, x, surface->h - 1), kMenuBar) << "bottom row, column " << x;
+        ASSERT_EQ(windowPixel(surface, x, 0), kMaze) << "top row, column " << x;
+    }
+    // Averaged, not picked: no window pixel of the stripes is pure white or pure black, and on the
+    // whole they come out mid grey.
+    const platform::Letterbox box = platform::Letterbox::fit(kScreen, SIZE{w, h});
+    const RECT stripes = box.toWindow(RECT{0, 101, kScreen.cx, 199});
+    int pure = 0, count = 0;
+    double greySum = 0;
+    for (int y = stripes.top; y < stripes.bottom; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t shown = windowPixel(surface, x, y);
+            pure += shown == 0xFFFFFF || shown == 0;
+            greySum += double(shown & 0xFF);
+            ++count;
+        }
+    }
+    EXPECT_EQ(pure, 0);
+    EXPECT_NEAR(greySum / count, 127.5, 16.0);
+
+    StylusRecorder sink;
+    const POINT clicks[] = {{0, 0}, {413, 551}, {207, 540}};
+    for (const POINT& click : clicks) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = click.x;
+            event.button.y = click.y;
+            SDL_PushEvent(&event);
+        }
+    }
+    sdl->poll(sink);
+    ASSERT_EQ(sink.downs.size(), 3u);
+    EXPECT_EQ(sink.downs[0].x, 0);
+    EXPECT_EQ(sink.downs[0].y, 0);
+    EXPECT_EQ(sink.downs[1].x, kScreen.cx - 1);
+    EXPECT_EQ(sink.downs[1].y, kScreen.cy - 1);
+    EXPECT_GE(sink.downs[2].y, kMenuBarTop) << "a click on the menu bar lands on it";
 }
 
 } // namespace

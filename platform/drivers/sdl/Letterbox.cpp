@@ -1,12 +1,23 @@
 #include "Letterbox.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 namespace {
-// Rounds towards minus infinity, so points left of the screen do not land on its first column.
-int floorDiv(int a, int b) {
+// Rounding towards minus (or plus) infinity, so points left of the screen do not land on its first
+// column.
+int64_t floorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+int64_t ceilDiv(int64_t a, int64_t b) {
+    return -floorDiv(-a, b);
+}
+
+// The first window pixel (from the picture's edge) that toScreen maps to screen pixel edge or beyond.
+LONG firstMappedTo(LONG edge, int pictureLength, LONG screenLength) {
+    return LONG(ceilDiv(2 * int64_t(edge) * pictureLength - screenLength, 2 * int64_t(screenLength)));
 }
 } // namespace
 
@@ -14,32 +25,54 @@ Letterbox Letterbox::fit(SIZE screen, SIZE window) {
     Letterbox box;
     if (screen.cx <= 0 || screen.cy <= 0)
         return box;
-    box.factor = std::max<int>(1, std::min(window.cx / screen.cx, window.cy / screen.cy));
-    box.offsetX = std::max<int>(0, (window.cx - screen.cx * box.factor) / 2);
-    box.offsetY = std::max<int>(0, (window.cy - screen.cy * box.factor) / 2);
+    box.screen = screen;
+    const LONG whole = std::min(window.cx / screen.cx, window.cy / screen.cy);
+    if (whole >= 1) {
+        box.width = int(screen.cx * whole);
+        box.height = int(screen.cy * whole);
+    } else if (int64_t(window.cx) * screen.cy <= int64_t(window.cy) * screen.cx) {
+        // The narrower side of the window sets the size; the other follows the screen's shape.
+        box.width = int(window.cx);
+        box.height = int(int64_t(window.cx) * screen.cy / screen.cx);
+    } else {
+        box.height = int(window.cy);
+        box.width = int(int64_t(window.cy) * screen.cx / screen.cy);
+    }
+    box.width = std::max(1, box.width);
+    box.height = std::max(1, box.height);
+    box.offsetX = std::max<int>(0, (int(window.cx) - box.width) / 2);
+    box.offsetY = std::max<int>(0, (int(window.cy) - box.height) / 2);
     return box;
 }
 
-int Letterbox::startScale(SIZE screen, SIZE usable) {
-    if (screen.cx <= 0 || screen.cy <= 0)
-        return 1;
-    const LONG width = usable.cx - kDecorationRoom.cx;
-    const LONG height = usable.cy - kDecorationRoom.cy;
-    return std::max<int>(1, std::min(width / screen.cx, height / screen.cy));
-}
-
 SIZE Letterbox::startWindow(SIZE screen, SIZE usable) {
-    const int scale = startScale(screen, usable);
-    return SIZE{std::min<LONG>(screen.cx * scale, usable.cx), std::min<LONG>(screen.cy * scale, usable.cy)};
+    const SIZE room{std::max<LONG>(1, usable.cx - kDecorationRoom.cx),
+                    std::max<LONG>(1, usable.cy - kDecorationRoom.cy)};
+    const Letterbox box = fit(screen, room);
+    return SIZE{box.width, box.height};
 }
 
+// The screen pixel under the middle of the window pixel: for whole factors the pixel it copies; below
+// 1x the middle of what it averages, so down to half size a click on the window's last row reaches
+// the screen's last.
 POINT Letterbox::toScreen(int windowX, int windowY) const {
-    return POINT{floorDiv(windowX - offsetX, factor), floorDiv(windowY - offsetY, factor)};
+    return POINT{LONG(floorDiv((2 * int64_t(windowX - offsetX) + 1) * screen.cx, 2 * int64_t(width))),
+                 LONG(floorDiv((2 * int64_t(windowY - offsetY) + 1) * screen.cy, 2 * int64_t(height)))};
 }
 
-RECT Letterbox::toWindow(const RECT& screen) const {
-    return RECT{offsetX + screen.left * factor, offsetY + screen.top * factor,
-                offsetX + screen.right * factor, offsetY + screen.bottom * factor};
+RECT Letterbox::toWindow(const RECT& screenArea) const {
+    return RECT{offsetX + firstMappedTo(screenArea.left, width, screen.cx),
+                offsetY + firstMappedTo(screenArea.top, height, screen.cy),
+                offsetX + firstMappedTo(screenArea.right, width, screen.cx),
+                offsetY + firstMappedTo(screenArea.bottom, height, screen.cy)};
+}
+
+// A window pixel covers the screen from x * screen / picture to (x + 1) * screen / picture.
+RECT Letterbox::touchedBy(const RECT& screenArea) const {
+    return RECT{LONG(offsetX + floorDiv(int64_t(screenArea.left) * width, screen.cx)),
+                LONG(offsetY + floorDiv(int64_t(screenArea.top) * height, screen.cy)),
+                LONG(offsetX + ceilDiv(int64_t(screenArea.right) * width, screen.cx)),
+                LONG(offsetY + ceilDiv(int64_t(screenArea.bottom) * height, screen.cy))};
 }
 
 } // namespace platform

@@ -51,9 +51,19 @@ uint32_t refreshMicros(SDL_Window* window) {
     return kMicrosPerSecond / static_cast<uint32_t>(mode.refresh_rate);
 }
 
+// The window surface's own layout is 0xRRGGBB, so the screen's pixels go in as they are.
+bool isHostOrder(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+           format->Bmask == 0xFF;
+}
+
+uint32_t hostColour(const SDL_PixelFormat* format, bool direct, uint32_t rgb) {
+    return direct ? (rgb | 0xFF000000u) : SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
 } // namespace
 
-std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
+std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error, std::optional<SIZE> usableDesktop) {
     if (!displayAvailable()) {
         *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run headless "
                  "with --headless, or set SDL_VIDEODRIVER=offscreen";
@@ -76,11 +86,13 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    // Without the desktop's usable area no factor is known to fit, so the screen opens unscaled.
+    // Without the desktop's usable area no size is known to fit, so the screen opens unscaled.
     SIZE size = screen;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        size = Letterbox::startWindow(screen, SIZE{usable.w, usable.h});
+    if (!usableDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        usableDesktop = SIZE{usable.w, usable.h};
+    if (usableDesktop)
+        size = Letterbox::startWindow(screen, *usableDesktop);
     // Hidden until the first frame: a second copy that only gives way to the running one never shows
     // an empty window.
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx, size.cy,
@@ -123,17 +135,19 @@ SdlDriver::~SdlDriver() {
 
 void SdlDriver::present(const ScreenPixels& screen, std::span<const RECT> changed) {
     last_ = screen;
-    const RECT whole{0, 0, screen.width, screen.height};
     if (presentCount_ == 0) {
         SDL_ShowWindow(window_);
         layoutChanged_ = true;
     }
-    if (layoutChanged_) {
-        relayout();
-        changed = std::span<const RECT>(&whole, 1);
-    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface && last_.pixels) {
+        // A window resized before its event arrived is laid out again too.
+        const bool whole = layoutChanged_ || surface->w != laidOut_.cx || surface->h != laidOut_.cy;
+        const RECT wholeScreen{0, 0, screen.width, screen.height};
+        if (whole) {
+            relayout(surface);
+            changed = std::span<const RECT>(&wholeScreen, 1);
+        }
         updates_.clear();
         if (SDL_MUSTLOCK(surface))
             SDL_LockSurface(surface);
@@ -141,8 +155,13 @@ void SdlDriver::present(const ScreenPixels& screen, std::span<const RECT> change
             blit(surface, area);
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
-        if (!updates_.empty())
+        if (whole) {
+            // The display still holds whatever the window showed before, bars included: send it all.
+            updates_.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+            SDL_UpdateWindowSurface(window_);
+        } else if (!updates_.empty()) {
             SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
+        }
     }
     if (presentCount_++ == 0 && reportFirstFrame_)
         reportFirstFrame();
@@ -159,25 +178,30 @@ void SdlDriver::reportFirstFrame() {
                  double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6);
 }
 
-void SdlDriver::relayout() {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    box_ = Letterbox::fit(screen_, SIZE{w, h});
+void SdlDriver::relayout(SDL_Surface* surface) {
+    laidOut_ = SIZE{surface->w, surface->h};
+    box_ = Letterbox::fit(screen_, laidOut_);
+    shrink_ = box_.shrinks() ? ShrinkFilter(box_) : ShrinkFilter();
+    shrunkRow_.resize(size_t(box_.width));
     layoutChanged_ = false;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface)
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 }
 
-// Nearest-neighbour scaling of only the changed pixels.
 void SdlDriver::blit(SDL_Surface* surface, const RECT& changed) {
     RECT area{std::max<LONG>(0, changed.left), std::max<LONG>(0, changed.top),
               std::min<LONG>(last_.width, changed.right), std::min<LONG>(last_.height, changed.bottom)};
     if (area.right <= area.left || area.bottom <= area.top)
         return;
-    bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
-                  surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
-    const int f = box_.factor;
+    if (box_.shrinks())
+        blitShrunk(surface, area);
+    else
+        blitScaledUp(surface, area);
+}
+
+// Nearest-neighbour scaling of only the changed pixels.
+void SdlDriver::blitScaledUp(SDL_Surface* surface, const RECT& area) {
+    const bool direct = isHostOrder(surface->format);
+    const int f = box_.factor();
     const int bytesPerPixel = surface->format->BytesPerPixel;
     // The host pixels of one changed row, once: its other f - 1 host rows are copies of it.
     const int hostLeft = std::max(0, box_.offsetX + int(area.left) * f);
@@ -190,9 +214,7 @@ void SdlDriver::blit(SDL_Surface* surface, const RECT& changed) {
             break;
         auto* first = reinterpret_cast<uint8_t*>(surface->pixels) + size_t(firstHostY) * size_t(surface->pitch);
         for (int x = area.left; x < area.right; ++x) {
-            uint32_t rgb = source[x];
-            uint32_t host = direct ? (rgb | 0xFF000000u)
-                                   : SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+            const uint32_t host = hostColour(surface->format, direct, source[x]);
             for (int dx = 0; dx < f; ++dx) {
                 int hostX = box_.offsetX + x * f + dx;
                 if (hostX >= surface->w)
@@ -211,6 +233,28 @@ void SdlDriver::blit(SDL_Surface* surface, const RECT& changed) {
     RECT host = box_.toWindow(area);
     updates_.push_back(SDL_Rect{static_cast<int>(host.left), static_cast<int>(host.top),
                                 static_cast<int>(host.right - host.left), static_cast<int>(host.bottom - host.top)});
+}
+
+// Every window pixel that averages a changed screen pixel is averaged again.
+void SdlDriver::blitShrunk(SDL_Surface* surface, const RECT& area) {
+    const RECT touched = box_.touchedBy(area);
+    const int left = std::max<int>(touched.left, 0);
+    const int right = std::min<int>(touched.right, surface->w);
+    const int top = std::max<int>(touched.top, 0);
+    const int bottom = std::min<int>(touched.bottom, surface->h);
+    if (right <= left || bottom <= top)
+        return;
+    const bool direct = isHostOrder(surface->format);
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    for (int y = top; y < bottom; ++y) {
+        shrink_.row(last_, y - box_.offsetY, left - box_.offsetX, right - box_.offsetX, shrunkRow_.data());
+        auto* line = reinterpret_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+        for (int x = left; x < right; ++x) {
+            const uint32_t host = hostColour(surface->format, direct, shrunkRow_[size_t(x - left)]);
+            SDL_memcpy(line + size_t(x) * size_t(bytesPerPixel), &host, size_t(bytesPerPixel));
+        }
+    }
+    updates_.push_back(SDL_Rect{left, top, right - left, bottom - top});
 }
 
 void SdlDriver::poll(InputSink& sink) {

@@ -1,13 +1,15 @@
 #pragma once
-// The desktop driver: one host window showing the emulated screen scaled up, the keyboard and the
-// left mouse button (as the stylus) as input, the host's monotonic clock.
+// The desktop driver: one host window showing the whole emulated screen, scaled to the window, the
+// keyboard and the left mouse button (as the stylus) as input, the host's monotonic clock.
 
 #include "Driver.h"
 #include "Letterbox.h"
+#include "ShrinkFilter.h"
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,8 +18,10 @@ namespace platform {
 
 class SdlDriver : public Driver {
 public:
-    // Null with a one-line reason in error when there is no display or SDL cannot start.
-    static std::unique_ptr<SdlDriver> open(SIZE screen, std::string* error);
+    // Null with a one-line reason in error when there is no display or SDL cannot start. The window's
+    // first size follows the desktop's usable area, or usableDesktop in its place.
+    static std::unique_ptr<SdlDriver> open(SIZE screen, std::string* error,
+                                           std::optional<SIZE> usableDesktop = std::nullopt);
     ~SdlDriver() override;
 
     void present(const ScreenPixels& screen, std::span<const RECT> changed) override;
@@ -35,6 +39,8 @@ public:
 
     int presentCount() const { return presentCount_; }
     SDL_Window* hostWindow() const { return window_; }
+    // The window rectangles the last present sent to the display.
+    const std::vector<SDL_Rect>& lastUpdates() const { return updates_; }
 
 private:
     SdlDriver(SDL_Window* window, SIZE screen);
@@ -42,7 +48,10 @@ private:
     void translateMouse(const SDL_Event& event, InputSink& sink);
     // Scales the changed pixels into the window surface and notes the host rectangle to update.
     void blit(SDL_Surface* surface, const RECT& changed);
-    void relayout();
+    void blitScaledUp(SDL_Surface* surface, const RECT& area);
+    void blitShrunk(SDL_Surface* surface, const RECT& area);
+    // Fits the picture to the window surface's size and clears the bars around it.
+    void relayout(SDL_Surface* surface);
     void reportFirstFrame();
     // Wakes the event wait when the process is told to end; runs on its own thread.
     void watchTermination(int signalFd);
@@ -50,6 +59,9 @@ private:
     SDL_Window* window_;
     SIZE screen_;
     Letterbox box_;
+    ShrinkFilter shrink_;
+    std::vector<uint32_t> shrunkRow_;
+    SIZE laidOut_{0, 0};
     bool layoutChanged_ = true;
     ScreenPixels last_;
     std::vector<SDL_Rect> updates_;
