@@ -2,6 +2,7 @@
 
 #include "Automation.h"
 #include "VirtualClock.h"
+#include "dialogs/DialogScroll.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
 #include "text/Utf8.h"
@@ -397,6 +398,8 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
     }
     const std::string id = std::to_string(command.numbers[0]);
     HWND control = dialogControl(static_cast<int>(command.numbers[0]));
+    // As a player would, the dialog is scrolled to the control first.
+    scrollIntoView(topDialog(), control);
     RECT place;
     if (!GetWindowRect(control, &place)) {
         fail(command, "no control " + id + " in an open dialog");

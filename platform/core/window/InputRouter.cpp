@@ -50,6 +50,9 @@ void InputRouter::route(const InputEvent& event) {
     case Kind::StylusUp:
         routeStylus(event);
         return;
+    case Kind::Wheel:
+        routeWheel(event);
+        return;
     case Kind::CloseRequest:
         if (HWND main = manager_.mainWindow())
             post(main, WM_CLOSE, 0, 0);
@@ -135,6 +138,16 @@ void InputRouter::routeStylus(const InputEvent& event) {
         post(target, WM_MOUSEMOVE, 0, where);
     else
         post(target, WM_LBUTTONUP, 0, where);
+}
+
+// The wheel turns what lies under the pointer; a window that does not scroll hands it to its parent.
+void InputRouter::routeWheel(const InputEvent& event) {
+    HWND target = manager_.tree().hitTest(POINT{event.x, event.y});
+    for (Window* w = manager_.get(target); w; w = w->isChild() ? manager_.get(w->parent) : nullptr)
+        if (!w->isEnabled())
+            return;
+    if (target)
+        post(target, WM_MOUSEWHEEL, MAKEWPARAM(0, event.wheel * WHEEL_DELTA), MAKELPARAM(event.x, event.y));
 }
 
 // A tap on a caption's close box or OK button; true when it hit one.

@@ -34,6 +34,7 @@ private:
     void route(const InputEvent& event);
     void routeKey(const InputEvent& event);
     void routeStylus(const InputEvent& event);
+    void routeWheel(const InputEvent& event);
     void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool acceptsStylus(HWND hwnd) const;
     bool pressCaptionButton(HWND hwnd);

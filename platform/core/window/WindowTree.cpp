@@ -86,7 +86,7 @@ RECT WindowTree::screenRect(const Window& window) const {
     if (!parent)
         return window.rect;
     POINT origin = clientOrigin(*parent);
-    return rectOffset(window.rect, origin.x, origin.y);
+    return rectOffset(window.rect, origin.x, origin.y - parent->childrenScrolled);
 }
 
 POINT WindowTree::clientOrigin(const Window& window) const {
