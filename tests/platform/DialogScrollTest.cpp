@@ -100,16 +100,21 @@ TEST_F(DialogScroll, ADialogThatFitsStandsCentredAsBeforeWithNoScrollBar) {
 }
 
 TEST_F(DialogScroll, ATallDialogFillsTheWorkAreaWithAScrollBarBesideItsFullWidthContents) {
+    constexpr uint32_t kFrameColour = 0xC0C0C0;
     RECT place{}, client{}, scrollBarPlace{}, bottom{};
+    uint32_t frameUnderControls = 0;
     session.whenWaiting([&] {
         HWND dialog = session.topDialog();
         GetWindowRect(dialog, &place);
         client = clientOnScreen(dialog);
         scrollBarPlace = screenRectOf(scrollBarOf(dialog));
         bottom = screenRectOf(session.dialogControl(kBottomButtonId));
+        frameUnderControls = session.pixel(platform::rectCentre(screenRectOf(session.dialogControl(IDOK))).x,
+                                     place.bottom - 1);
         session.key(VK_ESCAPE);
     });
     run(tallTemplate());
+    EXPECT_EQ(frameUnderControls, kFrameColour) << "the controls out of view never show over the frame";
     EXPECT_EQ(place.top, 0);
     EXPECT_EQ(place.bottom, bar.top) << "down to the taskbar and no further";
     EXPECT_EQ(client.right - client.left, 150 + platform::kDialogScrollBarWidth)

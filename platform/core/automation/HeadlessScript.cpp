@@ -128,6 +128,12 @@ std::string readPoint(Command& command) {
                        "tap needs X Y");
 }
 
+// Notches away from the player are positive, as the wheel counts them.
+std::string readWheel(Command& command) {
+    return readNumbers(command.argument, &command.numbers, 3, kMinCoordinate, kMaxCoordinate,
+                       "wheel needs X Y NOTCHES");
+}
+
 // wait counts milliseconds and frames counts frames; both are kept in milliseconds.
 std::string readCount(Command& command) {
     const long unit = command.name == "frames" ? kVirtualFrameMs : 1;
@@ -205,6 +211,7 @@ constexpr CommandRule kCommands[] = {{"key", readKey},
                                      {"keydown", readKey},
                                      {"keyup", readKey},
                                      {"tap", readPoint},
+                                     {"wheel", readWheel},
                                      {"type", readText},
                                      {"wait", readCount},
                                      {"frames", readCount},
@@ -359,6 +366,11 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
     }
     if (name == "tap") {
         tapAt(sink, static_cast<int>(command.numbers[0]), static_cast<int>(command.numbers[1]));
+        return true;
+    }
+    if (name == "wheel") {
+        sink.push(InputEvent{Kind::Wheel, 0, 0, static_cast<int>(command.numbers[0]),
+                             static_cast<int>(command.numbers[1]), static_cast<int>(command.numbers[2])});
         return true;
     }
     if (name == "type") {
