@@ -43,7 +43,8 @@ int runScript(const LowScreen& screen, const std::string& script) {
 TEST(LowScreenDialogs, TheTroubleshootersFivePagesAreReadWithNextAndItClosesWithClose) {
     std::string script = "frames 30\nexpect-window Nomlet troubleshooter 1/5\n";
     for (int page = 2; page <= 5; ++page)
-        script += "click 62149\nframes 10\nexpect-window Nomlet troubleshooter " + std::to_string(page) + "/5\n";
+        script +=
+            "click 62149\nframes 10\nexpect-window Nomlet troubleshooter " + std::to_string(page) + "/5\n";
     script += "click 62148\nframes 10\nexpect-window Nomlet troubleshooter 4/5\n";
     // Once closed, the splash and then the main menu take the taps again.
     script += "click 62150\nframes 30\ntap 100 100\nframes 60\n";

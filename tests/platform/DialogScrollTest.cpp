@@ -110,7 +110,7 @@ TEST_F(DialogScroll, ATallDialogFillsTheWorkAreaWithAScrollBarBesideItsFullWidth
         scrollBarPlace = screenRectOf(scrollBarOf(dialog));
         bottom = screenRectOf(session.dialogControl(kBottomButtonId));
         frameUnderControls = session.pixel(platform::rectCentre(screenRectOf(session.dialogControl(IDOK))).x,
-                                     place.bottom - 1);
+                                           place.bottom - 1);
         session.key(VK_ESCAPE);
     });
     run(tallTemplate());

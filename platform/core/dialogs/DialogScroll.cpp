@@ -57,7 +57,8 @@ Thumb thumbOf(HWND dialog, const Scroller& scroller) {
     const int track = visibleHeight(dialog);
     const int most = furthest(dialog, scroller);
     Thumb thumb;
-    thumb.height = std::min(track, std::max(kMinThumbHeight, track * track / std::max(1, scroller.contentHeight)));
+    thumb.height =
+        std::min(track, std::max(kMinThumbHeight, track * track / std::max(1, scroller.contentHeight)));
     thumb.travel = track - thumb.height;
     thumb.top = most > 0 ? thumb.travel * scrollPosition(dialog) / most : 0;
     return thumb;
@@ -175,8 +176,8 @@ void registerScrollBarClass() {
 
 void makeScrolling(HWND dialog, int contentHeight) {
     registerScrollBarClass();
-    HWND bar = CreateWindowExW(0, kScrollBarClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, dialog, nullptr,
-                               nullptr, nullptr);
+    HWND bar = CreateWindowExW(0, kScrollBarClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, dialog,
+                               nullptr, nullptr, nullptr);
     if (!bar)
         return;
     // In front of every control, should one reach into the bar's column.
