@@ -4,6 +4,8 @@
 #include "NonClient.h"
 #include "WindowManager.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 constexpr WPARAM kOkCommand = 1; // the dialog's OK command
@@ -146,8 +148,11 @@ void InputRouter::routeWheel(const InputEvent& event) {
     for (Window* w = manager_.get(target); w; w = w->isChild() ? manager_.get(w->parent) : nullptr)
         if (!w->isEnabled())
             return;
+    // The turn must fit wParam's signed high word.
+    constexpr int kMostNotches = 0x7FFF / WHEEL_DELTA;
+    const int turn = std::clamp(event.wheel, -kMostNotches, kMostNotches) * WHEEL_DELTA;
     if (target)
-        post(target, WM_MOUSEWHEEL, MAKEWPARAM(0, event.wheel * WHEEL_DELTA), MAKELPARAM(event.x, event.y));
+        post(target, WM_MOUSEWHEEL, MAKEWPARAM(0, turn), MAKELPARAM(event.x, event.y));
 }
 
 // A tap on a caption's close box or OK button; true when it hit one.
