@@ -25,6 +25,7 @@ struct InputEvent {
         StylusDown,       // x, y in screen coordinates
         StylusMove,       // x, y
         StylusUp,         // x, y
+        Wheel,            // x, y where the pointer is; wheel
         CloseRequest,     // the host window's close button: the program may still ask first
         TerminateRequest, // the process is told to end (a kill, Ctrl+C, the session going away)
         FocusLost,        // the host window went to the background
@@ -37,6 +38,7 @@ struct InputEvent {
     WCHAR ch = 0;
     int x = 0;
     int y = 0;
+    int wheel = 0; // notches, away from the user positive
 };
 
 // Where drivers put host input; any thread may push.

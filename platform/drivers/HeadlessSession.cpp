@@ -2,6 +2,7 @@
 
 #include "automation/HeadlessScript.h"
 #include "automation/MenuChooser.h"
+#include "dialogs/DialogScroll.h"
 #include "dialogs/ScriptedAnswers.h"
 #include "gdi/ScreenSurface.h"
 #include "platform/dialogs.h"
@@ -183,6 +184,7 @@ bool HeadlessSession::tapWindow(HWND window) {
 }
 
 bool HeadlessSession::click(int id) {
+    scrollIntoView(topDialog(), dialogControl(id));
     return tapWindow(dialogControl(id));
 }
 

@@ -69,7 +69,8 @@ public:
     // The innermost modal dialog or message box, and its controls by id (null when there is none).
     HWND topDialog() const;
     HWND dialogControl(int id) const;
-    // Taps the middle of a control of the top dialog; false when there is no such control.
+    // Taps the middle of a control of the top dialog, scrolled into view first; false when there is no
+    // such control.
     bool click(int id);
     bool isChecked(int id) const;
     std::u16string controlText(int id) const;

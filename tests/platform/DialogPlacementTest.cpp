@@ -1,5 +1,5 @@
-// Where dialogs and message boxes stand on screens with little room: the caption always inside the work
-// area the taskbar leaves, never under the taskbar, so its OK and close box can be tapped.
+// Where dialogs and message boxes stand on screens with little room: inside the work area the taskbar
+// leaves, never under the taskbar, so the caption's OK and close box can be tapped.
 
 #include "DialogTestSupport.h"
 
@@ -67,10 +67,7 @@ protected:
         EXPECT_GE(place.top, work.top) << "the caption lies under the taskbar";
         EXPECT_LE(captionBottom, work.bottom) << "the caption lies under the taskbar";
         EXPECT_GE(place.left, work.left);
-        if (place.bottom - place.top > work.bottom - work.top)
-            EXPECT_EQ(place.top, work.top) << "a dialog taller than the work area stands at its top";
-        else
-            EXPECT_LE(place.bottom, work.bottom) << "a dialog that fits lies wholly in the work area";
+        EXPECT_LE(place.bottom, work.bottom) << "a tall dialog scrolls inside the work area instead";
     }
 
     HWND taskBar = nullptr;
@@ -95,14 +92,14 @@ TEST_P(DialogPlacement, AMessageBoxHasItsCaptionInsideTheWorkArea) {
     EXPECT_LE(place.bottom, workArea().bottom) << "a message box fits";
 }
 
-TEST_P(DialogPlacement, ADialogTallerThanTheWorkAreaStandsAtItsTop) {
+TEST_P(DialogPlacement, ADialogTallerThanTheWorkAreaStandsOverTheWholeOfIt) {
     ASSERT_NE(taskBar, nullptr);
     const RECT work = workArea();
     TemplateWriter tall(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Tall", 100, 400);
     tall.control(u"BUTTON", IDOK, BS_PUSHBUTTON, RECT{10, 380, 60, 394}, u"OK");
     const RECT place = placeOfNext([&] { run(tall.get()); });
-    ASSERT_GT(place.bottom - place.top, work.bottom - work.top);
     EXPECT_EQ(place.top, work.top);
+    EXPECT_EQ(place.bottom, work.bottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogPlacement,

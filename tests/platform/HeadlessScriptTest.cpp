@@ -104,6 +104,7 @@ struct BadLine {
 TEST(HeadlessScriptChecking, EveryLineIsCheckedBeforeAnyRunsAndTheFirstBadOneIsNamed) {
     const BadLine cases[] = {
         {"tap 120", "tap needs X Y"},
+        {"wheel 120 100", "wheel needs X Y NOTCHES"},
         {"frames -5", "number out of range (0 to 134217727)"},
         {"key nosuchkey", "unknown key \"nosuchkey\""},
         {"answer maybe", "answer needs ok, cancel, yes or no"},

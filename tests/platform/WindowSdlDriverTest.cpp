@@ -162,6 +162,37 @@ TEST_F(SdlDriverTest, LeavesTheTerminationSignalsAloneAndTurnsTheWindowsCloseInt
     EXPECT_EQ(sink.kinds, std::vector<platform::InputEvent::Kind>{platform::InputEvent::Kind::CloseRequest});
 }
 
+struct WheelRecorder : platform::InputSink {
+    void push(const platform::InputEvent& event) override {
+        if (event.kind == platform::InputEvent::Kind::Wheel)
+            notches.push_back(event.wheel);
+    }
+    std::vector<int> notches;
+};
+
+// A host that flips the wheel for "natural" scrolling says so: the notches still count away from the
+// player as positive.
+TEST_F(SdlDriverTest, TheWheelGivesItsNotchesAwayFromThePlayerPositive) {
+    std::string error;
+    auto sdl = platform::SdlDriver::open(SIZE{240, 320}, &error);
+    ASSERT_TRUE(sdl) << error;
+    struct Turn {
+        int y;
+        uint32_t direction;
+    };
+    for (Turn turn :
+         {Turn{-2, SDL_MOUSEWHEEL_NORMAL}, Turn{3, SDL_MOUSEWHEEL_FLIPPED}, Turn{0, SDL_MOUSEWHEEL_NORMAL}}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = turn.y;
+        wheel.wheel.direction = turn.direction;
+        SDL_PushEvent(&wheel);
+    }
+    WheelRecorder sink;
+    sdl->poll(sink);
+    EXPECT_EQ(sink.notches, (std::vector<int>{-2, -3})) << "a sideways turn (no y) is no turn";
+}
+
 struct StylusRecorder : platform::InputSink {
     void push(const platform::InputEvent& event) override {
         if (event.kind == platform::InputEvent::Kind::StylusDown)

@@ -2,6 +2,7 @@
 
 #include "Automation.h"
 #include "VirtualClock.h"
+#include "dialogs/DialogScroll.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
 #include "text/NonPrinting.h"
@@ -128,6 +129,12 @@ std::string readPoint(Command& command) {
                        "tap needs X Y");
 }
 
+// Notches away from the player are positive, as the wheel counts them.
+std::string readWheel(Command& command) {
+    return readNumbers(command.argument, &command.numbers, 3, kMinCoordinate, kMaxCoordinate,
+                       "wheel needs X Y NOTCHES");
+}
+
 // wait counts milliseconds and frames counts frames; both are kept in milliseconds.
 std::string readCount(Command& command) {
     const long unit = command.name == "frames" ? kVirtualFrameMs : 1;
@@ -205,6 +212,7 @@ constexpr CommandRule kCommands[] = {{"key", readKey},
                                      {"keydown", readKey},
                                      {"keyup", readKey},
                                      {"tap", readPoint},
+                                     {"wheel", readWheel},
                                      {"type", readText},
                                      {"wait", readCount},
                                      {"frames", readCount},
@@ -391,6 +399,11 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
         tapAt(sink, static_cast<int>(command.numbers[0]), static_cast<int>(command.numbers[1]));
         return true;
     }
+    if (name == "wheel") {
+        sink.push(InputEvent{Kind::Wheel, 0, 0, static_cast<int>(command.numbers[0]),
+                             static_cast<int>(command.numbers[1]), static_cast<int>(command.numbers[2])});
+        return true;
+    }
     if (name == "type") {
         for (char16_t ch : command.text)
             sink.push(InputEvent{Kind::Char, 0, ch});
@@ -428,6 +441,8 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
     }
     const std::string id = std::to_string(command.numbers[0]);
     HWND control = dialogControl(static_cast<int>(command.numbers[0]));
+    // As a player would, the dialog is scrolled to the control first.
+    scrollIntoView(topDialog(), control);
     RECT place;
     if (!GetWindowRect(control, &place)) {
         fail(command, "no control " + id + " in an open dialog");

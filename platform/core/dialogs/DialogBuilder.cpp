@@ -1,5 +1,6 @@
 #include "DialogBuilder.h"
 
+#include "DialogScroll.h"
 #include "controls/ControlLook.h"
 #include "window/TaskBar.h"
 #include "window/WindowManager.h"
@@ -20,20 +21,30 @@ RECT toPixels(const RECT& units, BaseUnits base) {
     return RECT{x(units.left), y(units.top), x(units.right), y(units.bottom)};
 }
 
+struct Placement {
+    RECT window{};
+    bool scrolls = false;
+};
+
 // The window rectangle that gives the client size, centred on the screen and moved, when it must,
 // so its caption lies inside the work area and never under the taskbar. One taller than the work
-// area stands at the work area's top, where its caption buttons can still be reached.
-RECT placedWindow(const DialogTemplate& dialog, int clientWidth, int clientHeight) {
+// area stands over the whole of it and scrolls, a scroll bar wider where the screen has the room.
+Placement placedWindow(const DialogTemplate& dialog, int clientWidth, int clientHeight) {
     Insets insets = nonClientInsets(dialog.style);
     int width = clientWidth + insets.left + insets.right;
     int height = clientHeight + insets.top + insets.bottom;
     SIZE screen = driver().screenSize();
     RECT work = TaskBar::workArea();
+    const bool scrolls = height > work.bottom - work.top;
+    if (scrolls) {
+        width = std::min<int>(width + kDialogScrollBarWidth, std::max<int>(width, work.right - work.left));
+        height = work.bottom - work.top;
+    }
     int left = static_cast<int>(screen.cx - width) / 2;
     left = std::max<int>(work.left, std::min<int>(left, work.right - width));
     int top = static_cast<int>(screen.cy - height) / 2;
     top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
-    return RECT{left, top, left + width, top + height};
+    return Placement{RECT{left, top, left + width, top + height}, scrolls};
 }
 
 HWND firstTabStop(HWND dialog) {
@@ -94,7 +105,9 @@ HWND buildDialog(const DialogTemplate& dialog, HINSTANCE instance, HWND owner, c
     registerDialogClass();
     BaseUnits base = baseUnitsOf(setup.font);
     RECT client = dialog.inPixels ? dialog.rect : toPixels(dialog.rect, base);
-    RECT place = placedWindow(dialog, client.right - client.left, client.bottom - client.top);
+    const int contentHeight = client.bottom - client.top;
+    const Placement placement = placedWindow(dialog, client.right - client.left, contentHeight);
+    const RECT& place = placement.window;
     DWORD style = dialog.style & ~(WS_VISIBLE | WS_CHILD);
     HWND hwnd = CreateWindowExW(dialog.exStyle, kDialogClassName, dialog.caption.c_str(), style, place.left,
                                 place.top, place.right - place.left, place.bottom - place.top, owner, nullptr,
@@ -105,6 +118,8 @@ HWND buildDialog(const DialogTemplate& dialog, HINSTANCE instance, HWND owner, c
         DestroyWindow(hwnd);
         return nullptr;
     }
+    if (placement.scrolls)
+        makeScrolling(hwnd, contentHeight);
     HWND focus = firstTabStop(hwnd);
     if (SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), initParam) && focus &&
         IsWindow(focus))

@@ -1,5 +1,6 @@
 #include "DialogWindow.h"
 
+#include "DialogScroll.h"
 #include "controls/ControlLook.h"
 #include "window/WindowManager.h"
 
@@ -47,6 +48,9 @@ LRESULT defaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(dialogFontOf(hwnd));
+    case WM_MOUSEWHEEL:
+        scrollByWheel(hwnd, wParam);
+        return 0;
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -58,6 +62,9 @@ LRESULT defaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE)
         attach(hwnd, lParam);
+    // A scrolled dialog's own taps land where its controls stand, as on one that fits.
+    if (message >= WM_MOUSEMOVE && message <= WM_LBUTTONDBLCLK)
+        lParam = contentPoint(hwnd, lParam);
     DialogState* state = stateOf(hwnd);
     DLGPROC proc = state ? state->proc : nullptr;
     INT_PTR taken = proc ? proc(hwnd, message, wParam, lParam) : FALSE;

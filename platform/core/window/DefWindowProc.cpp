@@ -64,6 +64,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return copyText(*window, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(window->text.size());
+    case WM_MOUSEWHEEL:
+        return window->isChild() ? SendMessageW(window->parent, message, wParam, lParam) : 0;
     default:
         return 0;
     }

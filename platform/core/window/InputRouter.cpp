@@ -4,6 +4,8 @@
 #include "NonClient.h"
 #include "WindowManager.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 constexpr WPARAM kOkCommand = 1; // the dialog's OK command
@@ -49,6 +51,9 @@ void InputRouter::route(const InputEvent& event) {
     case Kind::StylusMove:
     case Kind::StylusUp:
         routeStylus(event);
+        return;
+    case Kind::Wheel:
+        routeWheel(event);
         return;
     case Kind::CloseRequest:
         if (HWND main = manager_.mainWindow())
@@ -135,6 +140,19 @@ void InputRouter::routeStylus(const InputEvent& event) {
         post(target, WM_MOUSEMOVE, 0, where);
     else
         post(target, WM_LBUTTONUP, 0, where);
+}
+
+// The wheel turns what lies under the pointer; a window that does not scroll hands it to its parent.
+void InputRouter::routeWheel(const InputEvent& event) {
+    HWND target = manager_.tree().hitTest(POINT{event.x, event.y});
+    for (Window* w = manager_.get(target); w; w = w->isChild() ? manager_.get(w->parent) : nullptr)
+        if (!w->isEnabled())
+            return;
+    // The turn must fit wParam's signed high word.
+    constexpr int kMostNotches = 0x7FFF / WHEEL_DELTA;
+    const int turn = std::clamp(event.wheel, -kMostNotches, kMostNotches) * WHEEL_DELTA;
+    if (target)
+        post(target, WM_MOUSEWHEEL, MAKEWPARAM(0, turn), MAKELPARAM(event.x, event.y));
 }
 
 // A tap on a caption's close box or OK button; true when it hit one.

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the driver's host input into window messages: keys to the focus window, the stylus to the
-// window under it (or the one holding the capture), the host's close button to the main window, a
-// terminate request to the quit message, whatever modal loop runs.
+// window under it (or the one holding the capture), the wheel to the window under the pointer, the
+// host's close button to the main window, a terminate request to the quit message, whatever modal
+// loop runs.
 // Drivers may push from any thread; the events are routed on the program's thread by drain().
 
 #include "Driver.h"
@@ -34,6 +35,7 @@ private:
     void route(const InputEvent& event);
     void routeKey(const InputEvent& event);
     void routeStylus(const InputEvent& event);
+    void routeWheel(const InputEvent& event);
     void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool acceptsStylus(HWND hwnd) const;
     bool pressCaptionButton(HWND hwnd);

@@ -49,6 +49,9 @@ struct Window {
     uint64_t serial = 0; // creation order
     bool destroying = false;
     bool nonClientDirty = false; // the frame and caption wait to be drawn
+    // How far a scrolling dialog's children stand moved up; their rects keep the unscrolled places, so
+    // a program that lays them out again needs to know nothing of the scrolling.
+    int childrenScrolled = 0;
     // Stands for a top-level window of another copy of the program, found through the instance channel;
     // it is in no window list and only SetForegroundWindow does anything with it.
     bool remote = false;

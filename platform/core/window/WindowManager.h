@@ -76,13 +76,15 @@ public:
     // Windows that never take the activation (the shell's taskbar).
     bool canActivate(const Window& window) const;
 
+    // The client areas of the window and of every visible window inside it wait to be painted.
+    void invalidateTree(HWND hwnd, bool erase);
+
     // Forgets every window without sending a message, and empties the queue and the timers;
     // the classes stay. For a fresh start between tests.
     void reset();
 
 private:
     void destroyTree(HWND hwnd);
-    void invalidateTree(HWND hwnd, bool erase);
 
     ClassRegistry classes_;
     WindowTree tree_;

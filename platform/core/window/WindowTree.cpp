@@ -86,7 +86,7 @@ RECT WindowTree::screenRect(const Window& window) const {
     if (!parent)
         return window.rect;
     POINT origin = clientOrigin(*parent);
-    return rectOffset(window.rect, origin.x, origin.y);
+    return rectOffset(window.rect, origin.x, origin.y - parent->childrenScrolled);
 }
 
 POINT WindowTree::clientOrigin(const Window& window) const {
@@ -170,10 +170,13 @@ void WindowTree::visibleRegion(const Window& window, bool wholeWindow, RectList&
     const DeviceProfile& profile = deviceProfile();
     region.reset(wholeWindow ? screenRect(window) : clientScreenRect(window));
     region.intersect(RECT{0, 0, profile.width, profile.height});
+    // Children show only inside the client area: the frame under one that reaches past it (a scrolling
+    // dialog's) is still the window's own.
+    const RECT client = clientScreenRect(window);
     for (HWND hwnd : window.children) {
         Window* child = get(hwnd);
         if (child && child->hasVisibleStyle())
-            region.subtract(screenRect(*child));
+            region.subtract(rectIntersection(screenRect(*child), client));
     }
     for (const Window* w = &window; w; w = w->isChild() ? get(w->parent) : nullptr) {
         if (w != &window)

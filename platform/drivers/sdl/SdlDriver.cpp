@@ -336,6 +336,17 @@ void SdlDriver::translate(const SDL_Event& event, InputSink& sink) {
     case SDL_MOUSEMOTION:
         translateMouse(event, sink);
         return;
+    case SDL_MOUSEWHEEL: {
+        // The wheel turns what lies under the pointer.
+        int hostX = 0, hostY = 0;
+        SDL_GetMouseState(&hostX, &hostY);
+        POINT p = box_.toScreen(hostX, hostY);
+        int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (notches)
+            sink.push(InputEvent{Kind::Wheel, 0, 0, static_cast<int>(p.x), static_cast<int>(p.y),
+                                 notches});
+        return;
+    }
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -95,6 +95,10 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
+// wParam's high word: the turn, WHEEL_DELTA a notch, away from the user positive; lParam: the screen point.
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(w) (static_cast<short>(HIWORD(w)))
 #define WM_CAPTURECHANGED 0x0215
 #define WM_USER 0x0400
 

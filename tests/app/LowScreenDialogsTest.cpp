@@ -1,0 +1,85 @@
+// On the two low screens (a bottom taskbar and 214 rows above it) every control a player needs in the
+// game's dialogs is reached by the script runner's click, which scrolls a tall dialog to its control
+// first and fails when the tap could not land on it. Each run is the whole program on a script, in a
+// scratch folder of its own that also stands for PATH, so the help finds no viewer to start.
+
+#include "support/ChildProcess.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+const std::string kProgram = std::string(NOMLET2_BINARY_DIR) + "/nomlet2";
+
+struct LowScreen {
+    const char* device;
+    int cherryX; // the centre of the Options' cherry picture, which opens the Engineering Menu
+    int cherryY;
+};
+constexpr LowScreen kLowScreens[] = {{"landscape", 136, 53}, {"320x240", 56, 53}};
+
+// A first start shows the troubleshooter; its Close, then a tap on the splash, lead to the main menu.
+constexpr const char* kToMainMenu = "frames 30\n"
+                                    "click 62150\n"
+                                    "frames 30\n"
+                                    "tap 100 100\n"
+                                    "frames 60\n";
+constexpr const char* kOpenOptions = "tap 130 120\nframes 30\nexpect-window Options\n";
+
+// The program's exit status after the script: 0 when every click and expect held.
+int runScript(const LowScreen& screen, const std::string& script) {
+    testsupport::ScratchDirectory scratch;
+    const std::string path = scratch.path() + "/dialogs.script";
+    std::ofstream(path) << script;
+    return testsupport::runChildProcess(
+        kProgram, {"--headless", "--device", screen.device, "--script", path},
+        {"NOMLET2_HOME=" + scratch.path(), "XDG_RUNTIME_DIR=" + scratch.path(), "PATH=" + scratch.path()});
+}
+
+TEST(LowScreenDialogs, TheTroubleshootersFivePagesAreReadWithNextAndItClosesWithClose) {
+    std::string script = "frames 30\nexpect-window Nomlet troubleshooter 1/5\n";
+    for (int page = 2; page <= 5; ++page)
+        script +=
+            "click 62149\nframes 10\nexpect-window Nomlet troubleshooter " + std::to_string(page) + "/5\n";
+    script += "click 62148\nframes 10\nexpect-window Nomlet troubleshooter 4/5\n";
+    // Once closed, the splash and then the main menu take the taps again.
+    script += "click 62150\nframes 30\ntap 100 100\nframes 60\n";
+    script += kOpenOptions;
+    for (const LowScreen& screen : kLowScreens)
+        EXPECT_EQ(runScript(screen, script), 0) << screen.device;
+}
+
+TEST(LowScreenDialogs, TheOptionsCancelAndHelpAndEveryButtonOfTheEngineeringMenuAreClicked) {
+    for (const LowScreen& screen : kLowScreens) {
+        std::string script = kToMainMenu;
+        script += kOpenOptions;
+        script += "click 2\nframes 30\n";
+        script += kOpenOptions;
+        script += "click 9\nframes 30\nclick 1\nframes 30\n";
+        for (const char* last : {"1", "2"}) {
+            script += kOpenOptions;
+            script += "tap " + std::to_string(screen.cherryX) + " " + std::to_string(screen.cherryY) +
+                      "\nframes 30\nexpect-window Engineering Menu\n";
+            for (int box : {1123, 62123, 1120, 1119, 1117, 1121, 1113})
+                script += "click " + std::to_string(box) + "\nframes 5\n";
+            script += std::string("click ") + last + "\nframes 30\nclick 2\nframes 30\n";
+        }
+        EXPECT_EQ(runScript(screen, script), 0) << screen.device;
+    }
+}
+
+TEST(LowScreenDialogs, TheNamePromptsOkIsClickedAfterAGameThatRanks) {
+    // Standing still, the nomlet is caught again and again until the game is over.
+    std::string script = std::string(kToMainMenu) + "tap 130 60\n";
+    for (int round = 0; round < 12; ++round)
+        script += "key left\nframes 400\n";
+    script += "expect-window Enter your name\nclick 1\nframes 30\n";
+    for (const LowScreen& screen : kLowScreens)
+        EXPECT_EQ(runScript(screen, script), 0) << screen.device;
+}
+
+} // namespace

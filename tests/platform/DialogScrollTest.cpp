@@ -1,0 +1,244 @@
+// A dialog taller than the work area of a low screen stands over the whole of it and scrolls, by its
+// scroll bar's thumb and track and by the wheel, so every control can be brought into view and tapped.
+// A dialog that fits stands where it always did.
+
+#include "DialogTestSupport.h"
+
+#include "DeviceProfile.h"
+#include "dialogs/DialogScroll.h"
+#include "process/BuiltinModules.h"
+#include "window/WindowManager.h"
+
+namespace {
+
+constexpr char16_t kShellModule[] = u"aygshell.dll";
+constexpr int kBottomButtonId = 300;
+constexpr int kMovedId = 301;
+
+// The landscape screen without the menu-bar shell: the taskbar at the bottom, 214 rows above it.
+class DialogScroll : public DialogTest {
+protected:
+    DialogScroll() {
+        platform::DeviceProfile profile;
+        EXPECT_TRUE(platform::deviceProfileByName("landscape", &profile));
+        platform::setDeviceProfile(profile);
+        platform::setBuiltinModuleAbsent(kShellModule, true);
+        taskBar = session.startShell();
+        GetWindowRect(taskBar, &bar);
+    }
+    ~DialogScroll() override {
+        platform::setBuiltinModuleAbsent(kShellModule, false);
+        platform::setDeviceProfile(platform::DeviceProfile{});
+    }
+
+    // 100 by 400 dialog units (150 by 650 pixels) with OK at the top and a button at the very bottom.
+    LPCDLGTEMPLATEW tallTemplate() {
+        tall.control(u"BUTTON", IDOK, BS_PUSHBUTTON, RECT{10, 4, 60, 18}, u"OK");
+        tall.control(u"BUTTON", kMovedId, BS_PUSHBUTTON, RECT{10, 100, 60, 114}, u"Moved");
+        tall.control(u"BUTTON", kBottomButtonId, BS_PUSHBUTTON, RECT{10, 380, 60, 394}, u"Bottom");
+        return tall.get();
+    }
+
+    static HWND scrollBarOf(HWND dialog) {
+        for (const platform::WindowInfo& info : platform::listWindows())
+            if (info.child && GetParent(info.hwnd) == dialog && info.className == u"#DialogScrollBar")
+                return info.hwnd;
+        return nullptr;
+    }
+
+    static RECT screenRectOf(HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+
+    static RECT clientOnScreen(HWND dialog) {
+        RECT client{};
+        GetClientRect(dialog, &client);
+        POINT origin{0, 0};
+        ClientToScreen(dialog, &origin);
+        return RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    }
+
+    static bool whollyInside(const RECT& inner, const RECT& outer) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
+    }
+
+    void wheel(HWND over, int notches) {
+        const POINT at = platform::rectCentre(screenRectOf(over));
+        session.push(platform::InputEvent{platform::InputEvent::Kind::Wheel, 0, 0, static_cast<int>(at.x),
+                                          static_cast<int>(at.y), notches});
+        session.runUntilIdle();
+    }
+
+    HWND taskBar = nullptr;
+    RECT bar{};
+    TemplateWriter tall{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Tall", 100, 400};
+};
+
+TEST_F(DialogScroll, ADialogThatFitsStandsCentredAsBeforeWithNoScrollBar) {
+    TemplateWriter small(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Small", 140, 100);
+    small.control(u"BUTTON", IDOK, BS_PUSHBUTTON, RECT{10, 80, 60, 94}, u"OK");
+    for (LPCDLGTEMPLATEW fitting : {gameTemplate(kNameDialog), small.get()}) {
+        RECT place{}, client{};
+        HWND scrollBar = nullptr;
+        session.whenWaiting([&] {
+            HWND dialog = session.topDialog();
+            GetWindowRect(dialog, &place);
+            GetClientRect(dialog, &client);
+            scrollBar = scrollBarOf(dialog);
+            session.key(VK_ESCAPE);
+        });
+        run(fitting);
+        const int width = place.right - place.left, height = place.bottom - place.top;
+        EXPECT_EQ(place.left, (480 - width) / 2);
+        EXPECT_EQ(place.top, std::max<LONG>(0, std::min<LONG>((240 - height) / 2, bar.top - height)));
+        EXPECT_EQ(width, client.right + 2 * platform::kDialogFrameWidth) << "no column for a scroll bar";
+        EXPECT_EQ(scrollBar, nullptr);
+    }
+}
+
+TEST_F(DialogScroll, ATallDialogFillsTheWorkAreaWithAScrollBarBesideItsFullWidthContents) {
+    constexpr uint32_t kFrameColour = 0xC0C0C0;
+    RECT place{}, client{}, scrollBarPlace{}, bottom{};
+    uint32_t frameUnderControls = 0;
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        GetWindowRect(dialog, &place);
+        client = clientOnScreen(dialog);
+        scrollBarPlace = screenRectOf(scrollBarOf(dialog));
+        bottom = screenRectOf(session.dialogControl(kBottomButtonId));
+        frameUnderControls = session.pixel(platform::rectCentre(screenRectOf(session.dialogControl(IDOK))).x,
+                                           place.bottom - 1);
+        session.key(VK_ESCAPE);
+    });
+    run(tallTemplate());
+    EXPECT_EQ(frameUnderControls, kFrameColour) << "the controls out of view never show over the frame";
+    EXPECT_EQ(place.top, 0);
+    EXPECT_EQ(place.bottom, bar.top) << "down to the taskbar and no further";
+    EXPECT_EQ(client.right - client.left, 150 + platform::kDialogScrollBarWidth)
+        << "the controls keep the template's width and the bar has a column of its own";
+    EXPECT_EQ(scrollBarPlace.right, client.right);
+    EXPECT_EQ(scrollBarPlace.left, client.right - platform::kDialogScrollBarWidth);
+    EXPECT_EQ(scrollBarPlace.top, client.top);
+    EXPECT_EQ(scrollBarPlace.bottom, client.bottom);
+    EXPECT_GT(bottom.top, bar.top) << "the bottom button starts out of view";
+}
+
+TEST_F(DialogScroll, TheWheelScrollsANotchAtATimeAndStopsAtEitherEnd) {
+    int afterOne = -1, afterMany = -1, afterBack = -1, visible = 0;
+    RECT okBefore{}, okAfter{};
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        RECT client{};
+        GetClientRect(dialog, &client);
+        visible = client.bottom;
+        okBefore = screenRectOf(session.dialogControl(IDOK));
+        wheel(session.dialogControl(IDOK), -1); // over a control: the dialog scrolls all the same
+        afterOne = platform::scrollPosition(dialog);
+        okAfter = screenRectOf(session.dialogControl(IDOK));
+        wheel(dialog, -100);
+        afterMany = platform::scrollPosition(dialog);
+        wheel(scrollBarOf(dialog), 100);
+        afterBack = platform::scrollPosition(dialog);
+        session.key(VK_ESCAPE);
+    });
+    run(tallTemplate());
+    EXPECT_GT(afterOne, 0);
+    EXPECT_EQ(okAfter.top, okBefore.top - afterOne) << "the controls move up by what was scrolled";
+    EXPECT_EQ(afterMany, 650 - visible) << "the end of the contents meets the bottom of the client area";
+    EXPECT_EQ(afterBack, 0);
+}
+
+TEST_F(DialogScroll, DraggingTheThumbScrollsAndATapOnTheTrackPages) {
+    int afterDrag = -1, afterPageUp = -1, afterPageDown = -1, end = 0;
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        RECT client{};
+        GetClientRect(dialog, &client);
+        end = 650 - client.bottom;
+        const RECT track = screenRectOf(scrollBarOf(dialog));
+        const int x = (track.left + track.right) / 2;
+        // The thumb starts at the top of the track: dragged to the bottom it shows the end.
+        session.stylusDown(x, track.top + 3);
+        session.stylusMove(x, track.top + 60);
+        session.stylusMove(x, track.bottom + 40);
+        session.stylusUp(x, track.bottom + 40);
+        session.runUntilIdle();
+        afterDrag = platform::scrollPosition(dialog);
+        session.tap(x, track.top + 2);
+        session.runUntilIdle();
+        afterPageUp = platform::scrollPosition(dialog);
+        platform::scrollTo(dialog, 0);
+        session.tap(x, track.bottom - 2);
+        session.runUntilIdle();
+        afterPageDown = platform::scrollPosition(dialog);
+        session.key(VK_ESCAPE);
+    });
+    run(tallTemplate());
+    EXPECT_EQ(afterDrag, end);
+    EXPECT_GT(afterPageUp, 0);
+    EXPECT_LT(afterPageUp, end);
+    EXPECT_GT(afterPageDown, 0);
+    EXPECT_LT(afterPageDown, end);
+}
+
+TEST_F(DialogScroll, ScrollIntoViewBringsTheBottomControlWhollyIntoViewAndATapThenPressesIt) {
+    dialogHandler() = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_COMMAND && LOWORD(wParam) == kBottomButtonId) {
+            EndDialog(hwnd, kBottomButtonId);
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    bool inView = false, okInView = false;
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        HWND bottom = session.dialogControl(kBottomButtonId);
+        platform::scrollIntoView(dialog, bottom);
+        inView = whollyInside(screenRectOf(bottom), clientOnScreen(dialog));
+        session.tapWindow(bottom);
+    });
+    EXPECT_EQ(run(tallTemplate()), kBottomButtonId);
+    EXPECT_TRUE(inView);
+
+    // And back up again for a control above the view.
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        platform::scrollTo(dialog, 400);
+        platform::scrollIntoView(dialog, session.dialogControl(IDOK));
+        okInView = whollyInside(screenRectOf(session.dialogControl(IDOK)), clientOnScreen(dialog));
+        session.tapWindow(session.dialogControl(IDOK));
+    });
+    EXPECT_EQ(run(tallTemplate()), IDOK);
+    EXPECT_TRUE(okInView);
+}
+
+TEST_F(DialogScroll, AControlTheProgramMovesWhileScrolledTakesItsPlaceAmongTheScrolledOnes) {
+    RECT ok{}, moved{};
+    POINT tapSeen{-1, -1};
+    dialogHandler() = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<INT_PTR> {
+        if (message == WM_LBUTTONDOWN)
+            tapSeen = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        return std::nullopt;
+    };
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        platform::scrollTo(dialog, 100);
+        // In the unscrolled contents: OK's left, 30 rows below its top.
+        MoveWindow(session.dialogControl(kMovedId), 15, 36, 75, 21, TRUE);
+        ok = screenRectOf(session.dialogControl(IDOK));
+        moved = screenRectOf(session.dialogControl(kMovedId));
+        // The dialog's own taps come in the same coordinates as its controls' places.
+        tapClient(5, 5);
+        session.key(VK_ESCAPE);
+    });
+    run(tallTemplate());
+    EXPECT_EQ(moved.top - ok.top, 30);
+    EXPECT_EQ(moved.left, ok.left);
+    EXPECT_EQ(tapSeen.x, 5);
+    EXPECT_EQ(tapSeen.y, 105);
+}
+
+} // namespace
