@@ -668,6 +668,57 @@ TEST_F(Registry, ALinkedSettingsFileIsWrittenThroughAndStaysALinkAndItsTargetKee
     EXPECT_EQ(read(u"old"), (std::vector<BYTE>{5}));
 }
 
+// A dotfiles manager may link to a file it has not made yet: the first save makes it, owner-only as a
+// new store is, and the link stays.
+TEST_F(Registry, ALinkToAFileNotMadeYetIsWrittenThroughAndTheFileIsMadeOwnerOnly) {
+    struct Case {
+        const char* name;
+        bool absolute;
+        bool throughASecondLink;
+    };
+    const Case cases[] = {
+        {"absolute", true, false},
+        {"relative", false, false},
+        {"relative-through-a-second-link", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = root_ / c.name;
+        fs::create_directories(root / "home");
+        fs::create_directory(root / "dotfiles");
+        const fs::path target = root / "dotfiles" / "nomlet2.reg";
+        fs::path to = c.absolute ? target : fs::path("../dotfiles/nomlet2.reg");
+        if (c.throughASecondLink) {
+            fs::create_symlink(to, root / "home" / "middle");
+            to = "middle";
+        }
+        fs::create_symlink(to, root / "home" / "registry.reg");
+        useHome(root / "home");
+        testing::internal::CaptureStderr();
+        write(u"Data", pattern(24));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(fs::is_symlink(file()));
+        struct stat info;
+        ASSERT_EQ(lstat(target.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_NE(readText(target).find("\"Data\""), std::string::npos);
+        platform::registryReload();
+        EXPECT_EQ(read(u"Data"), pattern(24));
+    }
+}
+
+TEST_F(Registry, ALinkIntoAMissingFolderIsReportedAndMakesNothing) {
+    fs::create_symlink(root_ / "missing" / "nomlet2.reg", file());
+    testing::internal::CaptureStderr();
+    write(u"Data", pattern(24));
+    EXPECT_NE(platform::RegistryStore::instance().save(), ERROR_SUCCESS);
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("a link that leads nowhere"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(root_ / "missing"));
+    EXPECT_TRUE(fs::is_symlink(file()));
+}
+
 TEST_F(Registry, AFifoInPlaceOfTheFileNeitherHangsTheStartNorIsWrittenInto) {
     ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
     testing::internal::CaptureStderr();
@@ -730,10 +781,10 @@ LRESULT CALLBACK storingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return 0;
 }
 
-TEST_F(Registry,
-       ALockKeptByAnotherCopyCostsTheLoopOneWaitHoweverManyFramesChangeSettingsAndTheExitWaitsAgain) {
+TEST_F(Registry, ALockKeptByAnotherCopyNeverMakesTheLoopWaitAndTheExitSaysTheChangesAreNotSaved) {
     write(u"Data", pattern(24));
     CountedLockWaits counted;
+    // Another open of the lock file: a lock of its own, as another program's would be.
     int holder = ::open((home_ / "registry.reg.lock").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
@@ -749,19 +800,22 @@ TEST_F(Registry,
     SetTimer(window, 1, platform::HeadlessDriver::kFrameMs, nullptr);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(session.frames(1000));
-    EXPECT_EQ(counted.waits(), 1);
+    EXPECT_EQ(counted.waits(), 0) << "the loop waited for the lock";
     EXPECT_EQ(readText(file()).find("\"frame\""), std::string::npos);
 
-    EXPECT_NE(platform::RegistryStore::instance().save(), ERROR_SUCCESS) << "the exit's save waits again";
-    EXPECT_EQ(counted.waits(), 2);
+    EXPECT_NE(platform::RegistryStore::instance().save(), ERROR_SUCCESS) << "the exit's save waits";
+    EXPECT_EQ(counted.waits(), 1);
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
+    const std::string exitLine = error.substr(error.rfind('\n', error.size() - 2) + 1);
+    EXPECT_NE(exitLine.find("locked; the settings changed in this run are not saved"), std::string::npos)
+        << error;
+    EXPECT_EQ(exitLine.find("later"), std::string::npos) << "nothing comes after the exit: " << error;
 
     ::close(holder);
     EXPECT_TRUE(session.frames(1));
     EXPECT_NE(readText(file()).find("\"frame\""), std::string::npos) << "saved once the lock is free";
-    EXPECT_EQ(counted.waits(), 2);
-    std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
-    EXPECT_NE(error.find("locked"), std::string::npos) << error;
+    EXPECT_EQ(counted.waits(), 1);
     DestroyWindow(window);
 }
 

@@ -24,6 +24,8 @@ constexpr mode_t kFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
 // Short, so that it fits beside any name the folder can hold.
 constexpr char kTemporaryName[] = ".png-XXXXXX";
+// Renames tried while other writers keep making and removing the file at the path.
+constexpr int kPlaceAttempts = 100;
 
 // Where the picture goes: the path, or the file a link at the path leads to.
 struct Target {
@@ -106,26 +108,38 @@ bool encode(const Surface& surface, FILE* file, std::string& problem) {
     return written;
 }
 
-// The rename checks what it replaces, so that nothing put at the path since it was looked at is lost.
-// The temporary file is gone afterwards, whatever happened.
+// Puts the temporary file at the path, replacing a regular file there, the last writer's picture
+// winning over another writer's. The rename checks what it replaces, so that a folder, FIFO, device or
+// socket put there since the path was looked at stays. The temporary file is gone afterwards, whatever
+// happened.
 bool putInPlace(const std::string& temporary, const Target& target, std::string& problem) {
     const char* from = temporary.c_str();
     const char* to = target.path.c_str();
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, target.exists ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0) {
-        if (!target.exists)
-            return true;
-        // The temporary name now holds what was at the path: a file is let go, anything else put back.
-        struct stat old;
-        if (lstat(from, &old) == 0 && S_ISREG(old.st_mode)) {
-            unlink(from);
-            return true;
+    unsigned how = target.exists ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+        if (renameat2(AT_FDCWD, from, AT_FDCWD, to, how) == 0) {
+            if (how == RENAME_NOREPLACE)
+                return true;
+            // The temporary name now holds what was at the path: a file is let go, anything else put back.
+            struct stat old {};
+            if (lstat(from, &old) == 0 && S_ISREG(old.st_mode)) {
+                unlink(from);
+                return true;
+            }
+            problem = notAFile(old.st_mode) + ", put there meanwhile";
+            if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0)
+                unlink(from);
+            else
+                problem += "; it is now at " + temporary;
+            return false;
         }
-        problem = "something else was put at the path meanwhile";
-        if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0)
-            unlink(from);
+        // Another writer made or removed the file since the last look: the other rename fits now.
+        if (how == RENAME_NOREPLACE && errno == EEXIST)
+            how = RENAME_EXCHANGE;
+        else if (how == RENAME_EXCHANGE && errno == ENOENT)
+            how = RENAME_NOREPLACE;
         else
-            problem += "; it is now at " + temporary;
-        return false;
+            break;
     }
     if (errno == EINVAL) {
         // A file system without those renames: one more look just before a plain one.
@@ -136,7 +150,8 @@ bool putInPlace(const std::string& temporary, const Target& target, std::string&
             problem = errorText(errno);
         }
     } else {
-        problem = errno == EEXIST ? "something was put at the path meanwhile" : errorText(errno);
+        const bool raced = errno == EEXIST || errno == ENOENT;
+        problem = raced ? "other writers kept changing the path" : errorText(errno);
     }
     unlink(from);
     return false;

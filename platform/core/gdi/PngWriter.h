@@ -8,8 +8,8 @@
 namespace platform {
 
 // Writes a regular file or a new name, never anything else at the path (a folder, a FIFO, a device or a
-// socket is refused and left as it was); a link to a file writes that file. False with the reason in
-// problem, when given, for a write that failed.
+// socket is refused and left as it was); a link to a file writes that file. Of several writers at once
+// the last one's picture stays. False with the reason in problem, when given, for a write that failed.
 bool writePng(const Surface& surface, const std::string& path, std::string* problem = nullptr);
 // The whole bitmap; false for anything that is not a live bitmap.
 bool writeBitmapPng(HBITMAP bitmap, const std::string& path);

@@ -20,6 +20,7 @@ namespace {
 constexpr mode_t kOwnerReadWrite = 0600;
 constexpr mode_t kPermissionBits = 0777;
 constexpr int kMaxKeptCopies = 1000;
+constexpr int kMaxLinkHops = 40; // as many as the system follows before it calls it a loop
 constexpr auto kLockWait = std::chrono::seconds(3);
 // Long enough that a copy keeping the lock costs the loop next to nothing, short enough that a
 // save held up for a moment still lands while the game runs.
@@ -169,6 +170,51 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string leadsNowhere(int error) {
+    return std::string("it is a link that leads nowhere (") + std::strerror(error) + ")";
+}
+
+// Turns the link at path into the file it names at the end of its chain of links. That file need not
+// exist yet (a dotfiles manager may link to one it has not made): its folder must.
+bool followLinks(std::string& path, std::string& problem) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        char text[PATH_MAX];
+        ssize_t length = readlink(path.c_str(), text, sizeof text);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof text) {
+            problem = leadsNowhere(length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        std::string next(text, static_cast<size_t>(length));
+        if (!next.starts_with('/'))
+            next = folderOf(path) + "/" + next;
+        struct stat info;
+        const bool found = lstat(next.c_str(), &info) == 0;
+        if (found && S_ISLNK(info.st_mode)) {
+            path = next;
+            continue;
+        }
+        const std::string name = nameOf(next);
+        char resolved[PATH_MAX];
+        if (found || errno != ENOENT) {
+            if (!realpath(next.c_str(), resolved)) {
+                problem = leadsNowhere(errno);
+                return false;
+            }
+            path = resolved;
+            return true;
+        }
+        if (name.empty() || name == "." || name == ".." || !realpath(folderOf(next).c_str(), resolved) ||
+            !isFolder(resolved)) {
+            problem = leadsNowhere(ENOENT);
+            return false;
+        }
+        path = std::string(resolved) + (resolved[1] ? "/" : "") + name;
+        return true;
+    }
+    problem = leadsNowhere(ELOOP);
+    return false;
+}
+
 RegistryStore::FileIdentity identityOf(const struct stat& info) {
     RegistryStore::FileIdentity identity;
     identity.exists = true;
@@ -296,13 +342,13 @@ LONG RegistryStore::save() {
 void RegistryStore::saveWhenDue() {
     if (pending_.empty() || (retryAt_ && std::chrono::steady_clock::now() < *retryAt_))
         return;
-    trySave(lockHeld_ ? LockWait::None : LockWait::Bounded);
+    // Never waits: a wait here would freeze the window, and a later message tries again.
+    trySave(LockWait::None);
 }
 
 LONG RegistryStore::trySave(LockWait wait) {
     if (pending_.empty())
         return ERROR_SUCCESS;
-    lockHeld_ = false;
     std::string problem;
     if (saveLocked(wait, problem)) {
         reportedSaveFailure_.clear();
@@ -373,9 +419,12 @@ bool RegistryStore::saveLocked(LockWait wait, std::string& problem) {
     if (!lock.ok())
         return false;
     if (!lockWithin(lock.fd(), wait == LockWait::Bounded)) {
-        lockHeld_ = errno == EWOULDBLOCK;
-        problem = lockHeld_ ? "another copy keeps the settings locked; trying again later"
-                            : "cannot lock the file (" + errorText() + ")";
+        if (errno != EWOULDBLOCK)
+            problem = "cannot lock the file (" + errorText() + ")";
+        else if (wait == LockWait::None)
+            problem = "another copy keeps the settings locked; trying again later";
+        else // the save at exit: nothing comes after it
+            problem = "another copy kept the settings locked; the settings changed in this run are not saved";
         return false;
     }
     // Another copy may have saved since we last read: start from what the file holds now.
@@ -426,12 +475,8 @@ bool RegistryStore::targetPath(std::string& target, std::string& problem) const 
     if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
         return true;
     // A linked settings file (say, from a folder of dotfiles) is written through; the link stays.
-    char resolved[PATH_MAX];
-    if (!realpath(target.c_str(), resolved)) {
-        problem = "it is a link that leads nowhere (" + errorText() + ")";
+    if (!followLinks(target, problem))
         return false;
-    }
-    target = resolved;
     if (stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         problem = "it is a link to something that is not a settings file";
         return false;

@@ -5,13 +5,13 @@
 // Changes go to the view at once and are collected as pending changes; a save writes them all in
 // one go. It runs when the message loop is done with a message or goes idle, and at exit, so a burst
 // of changes (everything the game stores on Exit) replaces the file once: a kill at any moment leaves
-// either the whole old state or the whole new one. Under a lock on "registry.reg.lock" (waited for a
-// bounded time) it re-reads the file if another copy changed it, replays the pending changes on top,
-// writes a new temporary file, syncs it and renames it over the old one.
+// either the whole old state or the whole new one. Under a lock on "registry.reg.lock" it re-reads the
+// file if another copy changed it, replays the pending changes on top, writes a new temporary file,
+// syncs it and renames it over the old one.
 //
-// A save that fails is tried again by the loop only after a back-off, and one that found the lock
-// held only tries the lock then, so a copy that keeps it never stalls the loop; the save at exit
-// always waits for it.
+// The loop's save only tries the lock, so a copy that keeps it never freezes the window; a failed save
+// is tried again by the loop after a back-off. The save at exit waits for the lock a bounded time and
+// says so when the changes are lost.
 //
 // A damaged line is left out with a message and every other value stays in play; the damaged file is
 // kept beside the store ("registry.reg.bad", "registry.reg.bad.1", ...) when it is first replaced.
@@ -61,10 +61,10 @@ public:
     // The file as last read with the pending changes on top; loaded at first use.
     const RegistryData& view();
     void change(RegistryChange change);
-    // Saves now, waiting a bounded time for the lock. ERROR_SUCCESS, or an error code with the
-    // changes still pending for the next try.
+    // The save at exit: now, waiting a bounded time for the lock. ERROR_SUCCESS, or an error code with
+    // the changes still pending.
     LONG save();
-    // The message loop's save: skipped during the back-off after a failed one.
+    // The message loop's save: never waits for the lock; skipped during the back-off after a failed one.
     void saveWhenDue();
     // Forgets the view and the pending changes; the next use looks up the config directory again.
     void reload();
@@ -90,7 +90,7 @@ private:
     bool prepareFolder(std::string& problem);
     // The lock file, opened; a folder, FIFO or link in its place is moved aside first. -1 on failure.
     int openLock(std::string& problem) const;
-    // Where the new file goes: registry.reg, or the target of the link it is.
+    // Where the new file goes: registry.reg, or the file the link there names (made when missing).
     bool targetPath(std::string& target, std::string& problem) const;
     bool writeFile(const std::string& text, const std::string& target, std::string& problem) const;
     std::string path() const { return dir_ + "/registry.reg"; }
@@ -105,7 +105,6 @@ private:
     std::set<std::string> reportedProblems_; // a damaged or unreadable file is told once per run
     std::string reportedSaveFailure_;
     std::optional<std::chrono::steady_clock::time_point> retryAt_;
-    bool lockHeld_ = false; // the last save failed because another copy kept the lock
 };
 
 // Saves what is pending; called when the message loop finishes a message or goes idle.

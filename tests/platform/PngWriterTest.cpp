@@ -1,0 +1,121 @@
+// Several writers saving one picture path at once: every save goes through and the last one's picture
+// stays, whole. Only a regular file at the path is replaced.
+
+#include "gdi/PngWriter.h"
+#include "support/PngFile.h"
+#include "support/RunningProgram.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::unique_ptr<platform::Surface> testPicture() {
+    auto surface = platform::Surface::create(64, 48, platform::PixelFormat::Colour);
+    for (int y = 0; surface && y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            surface->setPixel(x, y, static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 5));
+    return surface;
+}
+
+// The other writer makes and removes a plain file at the path as fast as it can, so each save finds the
+// path changed between its look and its rename, one way or the other.
+TEST(PngWriter, AFileMadeOrRemovedAtThePathMeanwhileIsReplacedAndEverySaveGoesThrough) {
+    testsupport::ScratchDirectory scratch;
+    const std::string shots = scratch.path() + "/shots";
+    const std::string others = scratch.path() + "/others";
+    ASSERT_TRUE(fs::create_directory(shots));
+    ASSERT_TRUE(fs::create_directory(others));
+    const std::string path = shots + "/shot.png";
+    auto surface = testPicture();
+    ASSERT_TRUE(surface);
+
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        const std::string mine = others + "/other";
+        while (!done) {
+            std::ofstream(mine) << "another writer's picture";
+            std::rename(mine.c_str(), path.c_str());
+            std::remove(path.c_str());
+        }
+    });
+    constexpr int kSaves = 300;
+    int failed = 0;
+    std::string problems;
+    for (int save = 0; save < kSaves; ++save) {
+        std::string problem;
+        if (!platform::writePng(*surface, path, &problem)) {
+            ++failed;
+            problems += problem + "\n";
+        }
+    }
+    done = true;
+    other.join();
+
+    EXPECT_EQ(failed, 0) << problems;
+    ASSERT_TRUE(platform::writePng(*surface, path));
+    const testsupport::PngPixels picture = testsupport::readPng(path);
+    EXPECT_EQ(picture.width, 64);
+    EXPECT_EQ(picture.height, 48);
+    EXPECT_EQ(entriesOf(shots), std::vector<std::string>{"shot.png"}) << "a temporary file was left";
+}
+
+// Two script runs, each with a home and a runtime folder of its own, taking screenshots to one path.
+TEST(PngWriter, TwoRunsSavingOnePictureAtOnceBothSucceedAndLeaveAWholePicture) {
+    testsupport::ScratchDirectory scratch;
+    const std::string shots = scratch.path() + "/shots";
+    ASSERT_TRUE(fs::create_directory(shots));
+    const std::string path = shots + "/shot.png";
+    const std::string script = scratch.path() + "/shots.script";
+    constexpr int kShots = 40;
+    {
+        std::ofstream out(script);
+        for (int shot = 0; shot < kShots; ++shot)
+            out << "screenshot " << path << "\n";
+    }
+    std::vector<std::vector<std::string>> environments;
+    for (const char* run : {"first", "second"}) {
+        const std::string folder = scratch.path() + "/" + run;
+        ASSERT_TRUE(fs::create_directory(folder));
+        environments.push_back({"NOMLET2_HOME=" + folder, "XDG_RUNTIME_DIR=" + folder});
+    }
+
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        // Every other round starts with no picture there yet.
+        if (round % 2 == 0)
+            fs::remove(path);
+        testsupport::RunningProgram first({"--headless", "--script", script}, environments[0]);
+        testsupport::RunningProgram second({"--headless", "--script", script}, environments[1]);
+        // Only a hang would take this long.
+        constexpr auto kHang = std::chrono::seconds(120);
+        EXPECT_EQ(first.exitCodeWithin(kHang), 0);
+        EXPECT_EQ(second.exitCodeWithin(kHang), 0);
+    }
+    const testsupport::PngPixels picture = testsupport::readPng(path);
+    EXPECT_EQ(picture.width, 240);
+    EXPECT_EQ(picture.height, 320);
+    EXPECT_EQ(entriesOf(shots), std::vector<std::string>{"shot.png"}) << "a temporary file was left";
+}
+
+} // namespace
