@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::string problem;
     if (platform::settingsFolderLock().take(platform::configDir(), &problem) ==
         platform::SettingsFolderLock::State::Failed) {
-        std::fprintf(stderr, "nomlet2: %s; not started, as another copy could then save into it too\n",
+        std::fprintf(stderr, "nomlet2: %s; not started, so that no two copies save into one folder\n",
                      problem.c_str());
         return kNoFolderExitCode;
     }
