@@ -60,6 +60,14 @@ int finishRun(int programResult) {
     }
     if (runningScript && runningScript->refused())
         return kScriptRefusedExitCode;
+    if (std::string folder = settingsFolderInUse(); !folder.empty()) {
+        const InstanceChannel& channel = instanceChannel();
+        const char* window = channel.raisedAnother()  ? "brought its window to the front"
+                             : channel.foundAnother() ? "its window could not be brought to the front"
+                                                      : "its window could not be found";
+        std::fprintf(stderr, "nomlet2: another copy is already running on %s; %s.\n", folder.c_str(), window);
+        return programResult;
+    }
     if (runningScript && runningScript->failures() > 0)
         return kScriptFailedExitCode;
     return programResult;

@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "ConfigDir.h"
 #include "DriverStartup.h"
 #include "StartupOptions.h"
 #include "platform/platform.h"
+#include "process/SettingsFolderLock.h"
 #include "system/ProgramInstance.h"
 #include "system/TerminationSignals.h"
 
 namespace {
 constexpr int kUsageExitCode = 2;
 constexpr int kNoDriverExitCode = 1;
+constexpr int kNoFolderExitCode = 3;
 constexpr int kShowCommand = 5; // SW_SHOW
 } // namespace
 
@@ -42,6 +45,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nomlet2: %s\n", error.c_str());
         // Under a script the only way to fail here is a script that cannot be used: a usage error.
         return options.script.empty() ? kNoDriverExitCode : kUsageExitCode;
+    }
+    // Held for the whole run, so that no second copy saves into the folder beside this one; a copy that
+    // finds it held gives way by the game's own check. One that cannot lock it at all may be beside
+    // another that could not either, so it does not start.
+    std::string problem;
+    if (platform::settingsFolderLock().take(platform::configDir(), &problem) ==
+        platform::SettingsFolderLock::State::Failed) {
+        std::fprintf(stderr, "nomlet2: %s; not started, so that no two copies save into one folder\n",
+                     problem.c_str());
+        return kNoFolderExitCode;
     }
     // Every option is the platform's own, so the game's command line is empty.
     static WCHAR commandLine[] = u"";

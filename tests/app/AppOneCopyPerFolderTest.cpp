@@ -1,19 +1,31 @@
 // One copy of the program per settings folder: a second start on the folder, however soon after the
-// first, brings the running copy's window to the front and ends with 0 without starting; a script run
-// on a folder in use ends with 2; a start without a display ends before it takes the folder.
+// first and whatever was done inside the folder, brings the running copy's window to the front when it
+// can, says so in one line and ends with 0 without starting, within a bounded wait that a signal ends
+// at once; a script run on a folder in use ends with 2; a start without a display ends before it takes
+// the folder; a folder that cannot be locked is not used at all.
 
 #include "frame/FrameTestSupport.h"
 #include "support/RunningProgram.h"
 
 #include "app/SingleInstance.h"
+#include "process/RuntimeDirectory.h"
 #include "window/InstanceChannel.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <poll.h>
 #include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +37,9 @@ using namespace std::chrono_literals;
 // Hang detectors only: a copy starts and ends in well under a second on a quiet machine.
 constexpr auto kStartLimit = 60s;
 constexpr auto kEndLimit = 60s;
+// A later copy costs at most its wait for the running copy's window, however that copy is doing.
+constexpr auto kCopyLimit = 30s;
+constexpr auto kWindowWait = 5s;
 constexpr uint32_t kStoredLaunches = 4;
 
 const std::vector<std::string> kDesktopArguments = {"--driver", "sdl"};
@@ -171,6 +186,247 @@ TEST_F(OneCopyTest, AStartWithoutADisplayEndsAtOnceWithoutTakingTheFolder) {
         EXPECT_EQ(testsupport::runChildProcess(programPath(), {"--script", script}), 0) << "a later start";
     }
     EXPECT_EQ(storedLaunches(), kStoredLaunches + 2) << "only the scripted starts ran";
+}
+
+
+// What a copy that ends by itself said and how it ended.
+struct Ended {
+    int code; // -1 when it had to be killed
+    std::string message;
+};
+
+Ended runCopy(const std::vector<std::string>& arguments,
+              std::vector<std::string> environment = testsupport::offscreenDesktop()) {
+    testing::internal::CaptureStderr();
+    const int code = testsupport::runChildProcess(programPath(), arguments, std::move(environment), kCopyLimit);
+    return Ended{code, testing::internal::GetCapturedStderr()};
+}
+
+size_t lines(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A first copy that was stopped (kill -STOP) accepts no more connections: its queue fills, and every
+// later start must still give up on it within its wait.
+TEST_F(OneCopyTest, EveryStartBesideAStoppedCopyGivesWayWithinTheWaitAndSaysSo) {
+    storeEarlierRuns();
+    RunningProgram first(kDesktopArguments, testsupport::offscreenDesktop());
+    ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, first, kStartLimit))
+        << "the first copy did not start";
+    first.signal(SIGSTOP);
+    struct Resume {
+        RunningProgram& program;
+        ~Resume() { program.signal(SIGCONT); }
+    } resume{first};
+
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const Ended later = runCopy(kDesktopArguments);
+        EXPECT_EQ(later.code, 0) << "-1: it hung";
+        EXPECT_EQ(lines(later.message), 1u) << later.message;
+        EXPECT_NE(later.message.find("another copy is already running on " + home()), std::string::npos)
+            << later.message;
+        EXPECT_NE(later.message.find("its window could not be found"), std::string::npos) << later.message;
+    }
+
+    first.signal(SIGCONT);
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.exitCodeWithin(kEndLimit), std::optional<int>(0));
+    EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "a later start ran";
+}
+
+// Takes the copies' socket as a running copy would, and never answers what it is asked.
+class SilentCopy {
+public:
+    explicit SilentCopy(const std::string& path) : path_(path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0) {
+            close(listener_);
+            listener_ = -1;
+        }
+    }
+    ~SilentCopy() {
+        for (int connection : connections_)
+            close(connection);
+        if (listener_ >= 0) {
+            close(listener_);
+            unlink(path_.c_str());
+        }
+    }
+    SilentCopy(const SilentCopy&) = delete;
+    SilentCopy& operator=(const SilentCopy&) = delete;
+
+    bool listening() const { return listener_ >= 0; }
+    // Whether a copy came to ask within limit; its connection is kept open and unanswered.
+    bool askedWithin(std::chrono::milliseconds limit) {
+        pollfd ready{listener_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(limit.count())) <= 0)
+            return false;
+        const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            return false;
+        connections_.push_back(connection);
+        return true;
+    }
+
+private:
+    std::string path_;
+    int listener_ = -1;
+    std::vector<int> connections_;
+};
+
+// The running copy is this process: it holds the program's name, and its socket never answers.
+TEST_F(OneCopyTest, AKillCtrlCOrHangUpEndsASecondCopysWaitAtOnceWithZeroAndNothingWritten) {
+    ASSERT_FALSE(isAlreadyRunning(FALSE)) << "this process is the first copy";
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        SilentCopy running(platform::instanceChannelPath());
+        ASSERT_TRUE(running.listening());
+        const std::set<std::string> before = entriesOf(home());
+        testing::internal::CaptureStderr();
+        RunningProgram second(kDesktopArguments, testsupport::offscreenDesktop());
+        const bool asked = running.askedWithin(kStartLimit);
+        const auto sent = std::chrono::steady_clock::now();
+        second.signal(number);
+        const std::optional<int> code = second.exitCodeWithin(kEndLimit);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        const std::string message = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(asked) << "the second copy never asked for the running copy's window";
+        EXPECT_EQ(code, std::optional<int>(0));
+        EXPECT_LT(took, kWindowWait) << "it waited out its whole wait";
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(entriesOf(home()), before) << "the settings folder was touched";
+    }
+}
+
+// Copies started together on the folder: all but one give way by themselves with 0, and the one left
+// shows its window. That one, or nothing when they did not settle so.
+std::unique_ptr<RunningProgram> startTogether(int copies) {
+    std::vector<std::unique_ptr<RunningProgram>> started;
+    for (int i = 0; i < copies; ++i)
+        started.push_back(std::make_unique<RunningProgram>(kDesktopArguments, testsupport::offscreenDesktop()));
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    auto stillRunning = [&started] {
+        return std::count_if(started.begin(), started.end(), [](auto& copy) { return copy->running(); });
+    };
+    while (stillRunning() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(RunningProgram::kPollInterval);
+    EXPECT_EQ(stillRunning(), 1) << "copies running together";
+    std::unique_ptr<RunningProgram> kept;
+    for (auto& copy : started) {
+        if (copy->running())
+            kept = std::move(copy);
+        else
+            EXPECT_EQ(copy->exitCodeWithin(0ms), std::optional<int>(0));
+    }
+    if (kept && !testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, *kept, kStartLimit)) {
+        ADD_FAILURE() << "the copy that was kept does not run";
+        kept.reset();
+    }
+    return kept;
+}
+
+std::string gameLockFile() {
+    return std::string(std::getenv("NOMLET2_HOME")) + "/" + platform::lockFileName(u"nomlet_mr_game_mutex");
+}
+
+// Whatever is done inside the folder, before the first copy starts or while it runs, a later copy
+// finds the folder in use: it gives way, and a script run on the folder ends with 2.
+TEST_F(OneCopyTest, NothingDoneInsideTheFolderLetsASecondCopyRun) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> whileRunning;
+        const char* setAside; // where something planted is kept, or null
+    };
+    const auto plantFolders = [](const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            ASSERT_EQ(mkdir(name.c_str(), 0700), 0) << name;
+    };
+    const Case cases[] = {
+        {"the lock file removed while a copy runs", [] {}, [] { unlink(gameLockFile().c_str()); }, nullptr},
+        {"folders at the lock file's name and its first set-aside name",
+         [&] { plantFolders({gameLockFile(), gameLockFile() + ".bad"}); }, [] {}, ".bad.1"},
+        {"the lock file replaced by a folder while a copy runs", [] {},
+         [&] {
+             unlink(gameLockFile().c_str());
+             plantFolders({gameLockFile(), gameLockFile() + ".bad"});
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchHome folder;
+        storeEarlierRuns();
+        c.before();
+
+        std::unique_ptr<RunningProgram> running = startTogether(3);
+        ASSERT_TRUE(running);
+        c.whileRunning();
+        for (int later = 0; later < 2; ++later) {
+            const Ended second = runCopy(kDesktopArguments);
+            EXPECT_EQ(second.code, 0);
+            EXPECT_NE(second.message.find("another copy is already running on " + home()), std::string::npos)
+                << second.message;
+        }
+        const std::string script = home() + "/beside.script";
+        std::ofstream(script) << "frames 5\nquit\n";
+        const Ended scripted = runCopy({"--script", script}, {});
+        EXPECT_EQ(scripted.code, 2) << scripted.message;
+
+        ASSERT_TRUE(running->running());
+        running->signal(SIGTERM);
+        EXPECT_EQ(running->exitCodeWithin(kEndLimit), std::optional<int>(0));
+        EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "more than one copy ran";
+        if (c.setAside) {
+            struct stat kept {};
+            EXPECT_EQ(lstat((gameLockFile() + c.setAside).c_str(), &kept), 0) << "not kept aside";
+            EXPECT_TRUE(S_ISDIR(kept.st_mode));
+        }
+    }
+}
+
+// A folder whose path leaves no room for the lock file's name: the folder itself is still locked, so
+// one copy runs and saves there. One whose own path is too long cannot be locked: nothing starts.
+TEST_F(OneCopyTest, ALongSettingsPathStillAllowsOneCopyAndATooLongOneNone) {
+    constexpr size_t kLongestPath = PATH_MAX - 1;
+    // The store's own files fit (its temporary file is the longest), the lock file's name does not.
+    const size_t roomy = kLongestPath - std::strlen("/registry.reg.tmp.XXXXXX");
+    ASSERT_GT(roomy + gameLockFile().size() - home().size(), kLongestPath);
+    const auto folderOfLength = [this](size_t length) {
+        std::string folder = home();
+        while (folder.size() < length)
+            folder += "/" + std::string(std::min<size_t>(200, length - folder.size() - 1), 'd');
+        return folder;
+    };
+
+    {
+        const std::string folder = folderOfLength(roomy);
+        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
+        restart();
+        storeEarlierRuns();
+        std::unique_ptr<RunningProgram> running = startTogether(3);
+        ASSERT_TRUE(running);
+        running->signal(SIGTERM);
+        EXPECT_EQ(running->exitCodeWithin(kEndLimit), std::optional<int>(0));
+        EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "not exactly one copy ran";
+        restart();
+    }
+
+    const std::string tooLong = folderOfLength(kLongestPath + 10);
+    const Ended refused = runCopy(kDesktopArguments, [&] {
+        std::vector<std::string> environment = testsupport::offscreenDesktop();
+        environment.push_back("NOMLET2_HOME=" + tooLong);
+        return environment;
+    }());
+    EXPECT_EQ(refused.code, 3) << refused.message;
+    EXPECT_EQ(lines(refused.message), 1u) << refused.message;
+    EXPECT_NE(refused.message.find("settings folder"), std::string::npos) << refused.message;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Named mutexes belong to the settings folder, as they belonged to the device: one lock file per name
 // in the folder, locked while a handle to it is open. Copies of the program on one folder share them
-// whatever their runtime folder; copies on different folders never meet.
+// whatever their runtime folder; copies on different folders never meet. In a program whose folder is
+// held by another copy (see SettingsFolderLock) every name is taken: that copy's lock files may have
+// been removed from under it, so nothing there proves a name free.
 
 #include <string>
 

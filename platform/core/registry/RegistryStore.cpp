@@ -2,6 +2,7 @@
 
 #include "ConfigDir.h"
 #include "system/FileLock.h"
+#include "system/SetAside.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,7 +20,6 @@ namespace {
 
 constexpr mode_t kOwnerReadWrite = 0600;
 constexpr mode_t kPermissionBits = 0777;
-constexpr int kMaxKeptCopies = 1000;
 constexpr int kMaxLinkHops = 40; // as many as the system follows before it calls it a loop
 constexpr auto kLockWait = std::chrono::seconds(3);
 // Long enough that a copy keeping the lock costs the loop next to nothing, short enough that a
@@ -121,26 +121,17 @@ bool copyFile(const std::string& from, const std::string& to) {
 }
 
 // Keeps what is at path beside it as "path.bad", "path.bad.1", ...: moved there, or (a file about
-// to be replaced anyway) linked or copied there. Never over an earlier kept copy: link and renameat2
-// refuse an existing name.
+// to be replaced anyway) linked or copied there. Never over an earlier kept copy: link and the copy's
+// exclusive create refuse an existing name.
 bool keepAside(const std::string& path, bool move, std::string& kept, std::string& problem) {
-    for (int copy = 0; copy < kMaxKeptCopies; ++copy) {
-        kept = path + ".bad";
-        if (copy > 0)
-            kept += '.' + std::to_string(copy);
-        bool done = move ? renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0
-                         : link(path.c_str(), kept.c_str()) == 0;
-        if (!done && errno != EEXIST && !move)
-            done = copyFile(path, kept);
-        if (done)
-            return true;
-        if (errno != EEXIST) {
-            problem = "cannot keep " + path + " aside (" + errorText() + ")";
-            return false;
-        }
-    }
-    problem = "too many damaged files are kept beside " + path + " already";
-    return false;
+    if (move)
+        return moveAside(path, kept, problem);
+    return setAside(
+        path,
+        [&path](const std::string& name) {
+            return link(path.c_str(), name.c_str()) == 0 || (errno != EEXIST && copyFile(path, name));
+        },
+        kept, problem);
 }
 
 bool lockWithin(int fd, bool mayWait) {

@@ -14,11 +14,14 @@ constexpr int kCaughtSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Only lock-free atomics may be touched inside the handler.
 std::atomic<bool> requested{false};
+std::atomic<bool> endAtOnce{false};
 std::atomic<int> wakeReadFd{-1};
 std::atomic<int> wakeWriteFd{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 extern "C" void onTerminationSignal(int) {
+    if (endAtOnce.load())
+        _exit(0);
     const int savedErrno = errno;
     requested.store(true);
     if (int fd = wakeWriteFd.load(); fd >= 0) {
@@ -46,6 +49,13 @@ void catchTerminationSignals() {
         for (int signal : kCaughtSignals)
             sigaction(signal, &action, nullptr);
     });
+}
+
+void endAtOnceOnTermination() {
+    endAtOnce.store(true);
+    // A request that came during the start ends the run now.
+    if (requested.load())
+        _exit(0);
 }
 
 bool takeTerminationRequest() {

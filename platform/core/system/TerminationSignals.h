@@ -8,6 +8,9 @@ namespace platform {
 // Installs the handlers (once; later calls do nothing). Called by the entry only, so test programs
 // keep the default behaviour.
 void catchTerminationSignals();
+// From now on a request ends the process at once with 0, without a word or a save: a copy that gives
+// way to another has nothing of its own to keep, and its wait for the other copy must not hold it.
+void endAtOnceOnTermination();
 // True once for every request noted since the last call.
 bool takeTerminationRequest();
 // Becomes readable when a request arrives, for a driver that must be woken from a blocking wait;

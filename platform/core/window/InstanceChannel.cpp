@@ -5,6 +5,7 @@
 #include "WindowManager.h"
 #include "process/RuntimeDirectory.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <strings.h>
@@ -19,9 +20,13 @@
 namespace platform {
 namespace {
 
-constexpr int kReplyTimeoutMs = 1000;
+// One request, from the connect to the answer: a copy that is stopped or hung answers nothing, and
+// must not hold the one asking any longer than this.
+constexpr auto kExchangeTime = std::chrono::milliseconds(1000);
 constexpr size_t kMaxRequest = 1024;
 constexpr int kBacklog = 4;
+
+using SteadyClock = std::chrono::steady_clock;
 
 bool addressFor(const std::string& path, sockaddr_un* address) {
     *address = sockaddr_un{};
@@ -32,38 +37,62 @@ bool addressFor(const std::string& path, sockaddr_un* address) {
     return true;
 }
 
-int connectTo(const std::string& path) {
+// What is left of the time until deadline for poll: 0 once it has passed.
+int msLeft(SteadyClock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Whether fd became ready for events before deadline.
+bool readyWithin(int fd, short events, SteadyClock::time_point deadline) {
+    for (;;) {
+        pollfd ready{fd, events, 0};
+        const int left = msLeft(deadline);
+        const int n = poll(&ready, 1, left);
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR || left == 0)
+            return false;
+    }
+}
+
+// Connected without blocking: a copy that no longer accepts (stopped, say) fills its queue, and a
+// blocking connect would then wait for it for good.
+int connectTo(const std::string& path, SteadyClock::time_point deadline) {
     sockaddr_un address;
     if (!addressFor(path, &address))
         return -1;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    // A full queue answers EAGAIN at once: that copy is not answering now.
+    int error = errno;
+    if (error == EINPROGRESS && readyWithin(fd, POLLOUT, deadline)) {
+        socklen_t size = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+            return fd;
     }
-    return fd;
+    ::close(fd);
+    return -1;
 }
 
-// Reads one line (without its newline) within one deadline for the whole line, so a peer that
-// trickles bytes holds us no longer than one that sends nothing.
-bool readLine(int fd, std::string* line) {
+// Reads one line (without its newline) by deadline, so a peer that trickles bytes holds us no longer
+// than one that sends nothing.
+bool readLine(int fd, std::string* line, SteadyClock::time_point deadline) {
     line->clear();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
     char buffer[256];
     while (line->size() < kMaxRequest) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+        if (!readyWithin(fd, POLLIN, deadline))
             return false;
         // Peeked first, so nothing after the newline is taken from the stream.
-        ssize_t n = recv(fd, buffer, std::min(sizeof buffer, kMaxRequest - line->size()), MSG_PEEK);
+        ssize_t n = recv(fd, buffer, std::min(sizeof buffer, kMaxRequest - line->size()), MSG_PEEK | MSG_DONTWAIT);
         if (n <= 0)
             return false;
         const char* newline = static_cast<const char*>(std::memchr(buffer, '\n', static_cast<size_t>(n)));
         size_t take = newline ? static_cast<size_t>(newline - buffer) + 1 : static_cast<size_t>(n);
-        if (recv(fd, buffer, take, 0) != static_cast<ssize_t>(take))
+        if (recv(fd, buffer, take, MSG_DONTWAIT) != static_cast<ssize_t>(take))
             return false;
         if (newline) {
             line->append(buffer, take - 1);
@@ -74,10 +103,14 @@ bool readLine(int fd, std::string* line) {
     return false;
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, const std::string& text, SteadyClock::time_point deadline) {
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (!readyWithin(fd, POLLOUT, deadline))
+            return false;
+        ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
         if (n <= 0)
             return false;
         done += static_cast<size_t>(n);
@@ -135,6 +168,8 @@ bool InstanceChannel::open(const std::string& requested) {
             return false;
     }
     path_ = path;
+    foundAnother_ = false;
+    raisedAnother_ = false;
     return true;
 }
 
@@ -145,7 +180,7 @@ void InstanceChannel::listen() {
     sockaddr_un address;
     if (!addressFor(path_, &address))
         return;
-    if (int other = connectTo(path_); other >= 0) {
+    if (int other = connectTo(path_, SteadyClock::now() + kExchangeTime); other >= 0) {
         ::close(other);
         return; // another copy answers here: this one keeps asking it
     }
@@ -190,19 +225,24 @@ void InstanceChannel::publish(std::vector<Published> windows) {
 }
 
 bool InstanceChannel::find(const std::string& className, const std::string& title, bool nameGiven) {
-    return asksOthers() && ask(request("find", className, title, nameGiven));
+    const bool found = asksOthers() && ask(request("find", className, title, nameGiven));
+    foundAnother_ = foundAnother_ || found;
+    return found;
 }
 
 bool InstanceChannel::raise(const std::string& className, const std::string& title, bool nameGiven) {
-    return asksOthers() && ask(request("raise", className, title, nameGiven));
+    const bool raised = asksOthers() && ask(request("raise", className, title, nameGiven));
+    raisedAnother_ = raisedAnother_ || raised;
+    return raised;
 }
 
 bool InstanceChannel::ask(const std::string& text) {
-    int fd = connectTo(path_);
+    const auto deadline = SteadyClock::now() + kExchangeTime;
+    int fd = connectTo(path_, deadline);
     if (fd < 0)
         return false;
     std::string reply;
-    bool answered = writeAll(fd, text) && readLine(fd, &reply);
+    bool answered = writeAll(fd, text, deadline) && readLine(fd, &reply, deadline);
     ::close(fd);
     return answered && reply == "yes";
 }
@@ -227,8 +267,9 @@ void InstanceChannel::serve() {
 // Runs on the server thread: it reads only the published list and hands a raise to the program's
 // thread as input.
 void InstanceChannel::answer(int connection) {
+    const auto deadline = SteadyClock::now() + kExchangeTime;
     std::string line;
-    if (!readLine(connection, &line))
+    if (!readLine(connection, &line, deadline))
         return;
     bool isFind = line.rfind("find\t", 0) == 0;
     bool isRaise = line.rfind("raise\t", 0) == 0;
@@ -237,7 +278,7 @@ void InstanceChannel::answer(int connection) {
         windowManager().input().push(InputEvent{InputEvent::Kind::RaiseRequest});
         driver().wake();
     }
-    writeAll(connection, found ? "yes\n" : "no\n");
+    writeAll(connection, found ? "yes\n" : "no\n", deadline);
 }
 
 bool InstanceChannel::matches(const std::string& request, size_t fieldsStart) const {

@@ -2,7 +2,7 @@
 // How copies of the program on one settings folder find each other: the copy that has a main window
 // listens on a per-user Unix socket named after the folder and answers "is there a top-level window of
 // this class and title?" and "bring it to the front"; any other copy asks. One request per
-// connection, one line each way, UTF-8:
+// connection, one line each way, UTF-8, all within a second:
 //   find<TAB>=CLASS<TAB>=TITLE   or   raise<TAB>=CLASS<TAB>=TITLE   (an empty field means "any")
 //   answer: yes | no
 
@@ -40,6 +40,9 @@ public:
     // Asks the other copy; an empty className or title matches any.
     bool find(const std::string& className, const std::string& title, bool nameGiven);
     bool raise(const std::string& className, const std::string& title, bool nameGiven);
+    // Whether, since it was opened, another copy said it has the window asked for, and raised it.
+    bool foundAnother() const { return foundAnother_; }
+    bool raisedAnother() const { return raisedAnother_; }
 
 private:
     void listen();
@@ -50,6 +53,8 @@ private:
 
     std::string path_;
     bool listenTried_ = false;
+    bool foundAnother_ = false;
+    bool raisedAnother_ = false;
     int listenFd_ = -1;
     int stopPipe_[2] = {-1, -1};
     std::thread server_;
