@@ -7,6 +7,7 @@
 #include "Driver.h"
 #include "platform/window.h"
 
+#include <bitset>
 #include <deque>
 #include <mutex>
 
@@ -28,6 +29,10 @@ public:
     bool drain();
     // The last stylus position, in screen coordinates.
     POINT lastStylus() const { return stylus_; }
+    // Keys are down or up as of the key messages the program has taken from the queue, so a key's
+    // state matches the message being handled rather than input still waiting behind it.
+    void noteTaken(const MSG& msg);
+    bool isDown(UINT key) const { return key < keysDown_.size() && keysDown_[key]; }
     void reset();
 
 private:
@@ -43,6 +48,7 @@ private:
     std::deque<InputEvent> inbox_;
     POINT stylus_{};
     HWND stylusTarget_ = nullptr; // holds the stylus from down to up
+    std::bitset<256> keysDown_;
 };
 
 // The character a key message types, or 0.
