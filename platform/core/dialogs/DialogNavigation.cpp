@@ -52,6 +52,12 @@ std::vector<Window*> controlsOf(HWND dialog) {
     return controls;
 }
 
+// Where the control stands among them; their count when it is none of them.
+size_t indexOf(const std::vector<Window*>& controls, HWND control) {
+    auto found = std::find_if(controls.begin(), controls.end(), [&](Window* w) { return w->handle == control; });
+    return static_cast<size_t>(found - controls.begin());
+}
+
 bool canFocus(const Window& window) {
     return window.isEnabled() && windowManager().tree().isVisible(window) && kindOf(window) != Kind::Label;
 }
@@ -109,8 +115,7 @@ Window* nextWhere(const std::vector<Window*>& controls, size_t first, size_t end
 
 bool tab(HWND dialog, HWND control, bool forward) {
     std::vector<Window*> controls = controlsOf(dialog);
-    size_t at = std::find_if(controls.begin(), controls.end(), [&](Window* w) { return w->handle == control; }) -
-                controls.begin();
+    size_t at = indexOf(controls, control);
     Window* next = nextWhere(controls, 0, controls.size(), at, forward,
                              [](const Window& w) { return (w.style & WS_TABSTOP) && canFocus(w); });
     showFocusMarks(dialog);
@@ -121,8 +126,7 @@ bool tab(HWND dialog, HWND control, bool forward) {
 
 bool arrow(HWND dialog, HWND control, bool forward) {
     std::vector<Window*> controls = controlsOf(dialog);
-    size_t at = std::find_if(controls.begin(), controls.end(), [&](Window* w) { return w->handle == control; }) -
-                controls.begin();
+    size_t at = indexOf(controls, control);
     if (at == controls.size())
         return false;
     auto startsGroup = [](const Window* w) { return (w->style & WS_GROUP) != 0; };
