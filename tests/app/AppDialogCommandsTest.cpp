@@ -215,4 +215,61 @@ TEST_F(AppDialogCommandsTest, OnlyTheWholeCommandOpensADialogAndOtherCommandsGoT
     DestroyWindow(app.handle());
 }
 
+TEST_F(AppDialogCommandsTest, TheKeyboardReadsTheTroubleshooterWithTabToNextAndSpaceAndClosesIt) {
+    DialogApp app(&log);
+    std::vector<std::u16string> captions;
+    std::vector<int> focused;
+    auto note = [&] {
+        captions.push_back(topCaption());
+        HWND focus = GetFocus();
+        focused.push_back(focus && GetParent(focus) == session.topDialog() ? GetWindowLongW(focus, GWL_ID) : 0);
+    };
+    auto noteAndPress = [&](UINT vk, WCHAR ch) {
+        return [&, vk, ch] {
+            note();
+            session.key(vk, ch);
+        };
+    };
+    runWith(app, {[&] { EXPECT_TRUE(session.chooseMenu(u"Help/TroubleShooter")); }, noteAndPress(VK_TAB, u'\t'),
+                  noteAndPress(VK_TAB, u'\t'), noteAndPress(VK_SPACE, u' '), noteAndPress(VK_SPACE, u' '),
+                  noteAndPress(VK_SPACE, u' '), noteAndPress(VK_SPACE, u' '), noteAndPress(VK_TAB, u'\t'),
+                  noteAndPress(VK_SPACE, u' '), [&] { note(); }});
+    const int next = TipsDialog::kNextId, close = TipsDialog::kCloseId;
+    auto page = [](int k) { return utf16("Nomlet troubleshooter " + std::to_string(k) + "/5"); };
+    EXPECT_EQ(captions, (std::vector<std::u16string>{page(1), page(1), page(1), page(2), page(3), page(4), page(5),
+                                                     page(5), u""}));
+    // The dialog itself has the focus at first. Back is disabled on the first page, and Next on the
+    // last, where it gives the focus up.
+    EXPECT_EQ(focused, (std::vector<int>{0, close, next, next, next, next, 0, close, 0}));
+    EXPECT_EQ(app.count(FrameWindow::kCommandTroubleshooter), 1);
+}
+
+TEST_F(AppDialogCommandsTest, AnOptionsChangeMadeWithTabTheArrowsAndEnterIsKept) {
+    DialogApp app(&log);
+    settings.m_eSpeed = 800; // Run
+    settings.soundEffects = 1;
+    int reached = 0;
+    runWith(app, {[&] { EXPECT_TRUE(session.chooseMenu(u"View/Options...")); },
+                  [&] {
+                      // The dialog itself has the focus at first; then OK, Cancel, Help and the speed
+                      // group at its checked button.
+                      for (int k = 0; k < 4; ++k)
+                          session.key(VK_TAB, u'\t');
+                  },
+                  [&] {
+                      reached = GetWindowLongW(GetFocus(), GWL_ID);
+                      session.key(VK_UP);
+                      session.key(VK_UP);
+                  },
+                  [&] {
+                      EXPECT_TRUE(session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/options-keyboard.png"));
+                      session.key(VK_TAB, u'\t');
+                      session.key(VK_SPACE, u' ');
+                      session.key(VK_RETURN, u'\r');
+                  }});
+    EXPECT_EQ(reached, OptionsDialog::kRunId);
+    EXPECT_EQ(settings.m_eSpeed, 1200) << "Crawl, two buttons up from Run";
+    EXPECT_EQ(settings.soundEffects, 0) << "Space turned the sound effects off";
+}
+
 } // namespace

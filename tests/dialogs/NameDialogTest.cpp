@@ -1,4 +1,5 @@
-// The name prompt: the length limit, the selected initial text, Cancel, and its two layouts.
+// The name prompt: the length limit, the keys the entry keeps, the selected initial text, Cancel, and
+// its two layouts.
 
 #include "GameDialogTest.h"
 
@@ -38,6 +39,29 @@ TEST_F(NameDialogTest, SizeTenTakesNineCharactersAndTheTerminator) {
     EXPECT_EQ(shown, u"ABCDEFGHI") << "the entry takes no tenth character";
     EXPECT_EQ(std::u16string(buffer.data()), u"ABCDEFGHI");
     EXPECT_EQ(buffer[10], kUntouched) << "nothing beyond the given size is written";
+}
+
+TEST_F(NameDialogTest, TheEntryKeepsSpaceAndTheArrowsAndTabComesBackToItWithTheNameSelected) {
+    Buffer buffer = untouchedBuffer();
+    std::u16string shown;
+    session.whenWaiting([&] {
+        session.type(u"AnnL");
+        session.key(VK_LEFT);
+        session.key(VK_SPACE, u' ');
+        session.key(VK_RIGHT);
+        session.type(u"ee");
+    });
+    session.whenWaiting([&] {
+        shown = session.controlText(NameDialog::kEntryId);
+        // Round to OK and back: the whole name is selected again, so typing replaces it.
+        session.key(VK_TAB, u'\t');
+        session.key(VK_TAB, u'\t');
+        session.type(u"Bo b");
+        session.key(VK_RETURN, u'\r');
+    });
+    EXPECT_EQ(ask(buffer, 10), IDOK);
+    EXPECT_EQ(shown, u"Ann Lee");
+    EXPECT_EQ(std::u16string(buffer.data()), u"Bo b");
 }
 
 TEST_F(NameDialogTest, InitialTextStartsSelectedSoTypingReplacesIt) {

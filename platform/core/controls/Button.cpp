@@ -3,6 +3,7 @@
 #include "ControlLook.h"
 #include "ControlMessages.h"
 #include "ControlState.h"
+#include "FocusMark.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
@@ -60,7 +61,11 @@ void setPressed(HWND hwnd, bool pressed) {
     ReleaseDC(hwnd, dc);
 }
 
+// A radio group is a tab stop at its checked button, so Tab lands on the choice made.
 void setChecked(HWND hwnd, bool checked) {
+    if (isRadio(typeOf(hwnd)))
+        if (Window* window = windowManager().get(hwnd))
+            window->style = checked ? (window->style | WS_TABSTOP) : (window->style & ~WS_TABSTOP);
     ControlState& state = controlState(hwnd);
     if (state.checked == checked)
         return;
@@ -124,12 +129,21 @@ void drawText(HDC dc, const Window& window, RECT area, UINT format, COLORREF col
     SelectObject(dc, old);
 }
 
+bool marked(const Window& window) {
+    return GetFocus() == window.handle && showsFocusMarks(window.handle);
+}
+
 void paintPushButton(HDC dc, const Window& window, bool isDefault) {
     const ControlState& state = controlState(window.handle);
     RECT area = window.clientRect();
     fillSolid(dc, area, state.pressed ? kTextColour : kFaceColour);
     frameSolid(dc, area, kTextColour, isDefault ? kDefaultFrame : 1);
     drawText(dc, window, area, DT_CENTER, state.pressed ? kFaceColour : kTextColour);
+    if (marked(window)) {
+        RECT mark = area;
+        InflateRect(&mark, -(kDefaultFrame + 1), -(kDefaultFrame + 1));
+        drawFocusMark(dc, mark, state.pressed ? kFaceColour : kTextColour);
+    }
 }
 
 void paintCheckOrRadio(HDC dc, const Window& window, bool radio) {
@@ -155,6 +169,16 @@ void paintCheckOrRadio(HDC dc, const Window& window, bool radio) {
     }
     RECT text{kBoxSize + kBoxTextGap, 0, area.right, area.bottom};
     drawText(dc, window, text, DT_LEFT, kTextColour);
+    if (marked(window)) {
+        // Around the text, a pixel clear of it, kept inside the control.
+        HFONT font = controlFont(window.handle);
+        int height = fontHeight(font);
+        int textTop = (area.bottom - height) / 2;
+        int textRight = text.left + textWidth(font, window.text.c_str(), window.text.size());
+        RECT mark{text.left - 2, textTop - 1, textRight + 2, textTop + height + 1};
+        IntersectRect(&mark, &mark, &area);
+        drawFocusMark(dc, mark, kTextColour);
+    }
 }
 
 // A frame from the middle of the title's line down, the title breaking it near the left.
@@ -234,6 +258,11 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_PAINT:
         paint(hwnd);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (showsFocusMarks(hwnd))
+            InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     default:
         return commonControlMessage(hwnd, message, wParam, lParam);

@@ -5,9 +5,12 @@
 //
 // A press inside and a release inside is a click: an automatic check box toggles, an automatic radio
 // button checks itself and unchecks the other automatic radio buttons of its group (from the sibling
-// with WS_GROUP up to the next one, in the order they were made), then the parent hears BN_CLICKED. Buttons
-// never keep the keyboard focus: after a click it goes back to the top-level window, which steers with the
-// keys.
+// with WS_GROUP up to the next one, in the order they were made), then the parent hears BN_CLICKED. A
+// click leaves no keyboard focus on the button: it goes back to the top-level window, which steers with
+// the keys (a dialog pressing a button for a key gives the focus back to the button).
+//
+// A radio button has WS_TABSTOP exactly while it is checked, so Tab reaches a group at its choice. The
+// focused button shows a dotted mark once its top-level window shows marks (see FocusMark.h).
 
 #include "platform/dialogs.h"
 

@@ -1,7 +1,9 @@
 #include "ModalLoop.h"
 
 #include "DialogBuilder.h"
+#include "DialogNavigation.h"
 #include "ScriptedAnswers.h"
+#include "controls/FocusMark.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
@@ -11,18 +13,6 @@ namespace {
 
 constexpr INT_PTR kCannotMake = -1;
 
-// Enter and Escape anywhere in the dialog are its OK and Cancel.
-bool isDialogKey(HWND dialog, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE))
-        return false;
-    if (!windowManager().tree().isWithin(msg.hwnd, dialog))
-        return false;
-    int command = msg.wParam == VK_RETURN ? IDOK : IDCANCEL;
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, command)));
-    return true;
-}
-
 void runLoop(ModalRun& run) {
     MSG msg;
     while (!run.ended && IsWindow(run.dialog)) {
@@ -31,7 +21,7 @@ void runLoop(ModalRun& run) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
-        if (isDialogKey(run.dialog, msg))
+        if (handleDialogKey(run.dialog, msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -81,6 +71,7 @@ INT_PTR runModalDialog(const DialogTemplate& dialog, HINSTANCE instance, HWND ow
     }
     if (IsWindow(run.dialog))
         DestroyWindow(run.dialog);
+    forgetFocusMarks(run.dialog);
     runs.erase(std::find(runs.begin(), runs.end(), &run));
     return result;
 }

@@ -37,6 +37,12 @@ void InputRouter::reset() {
     inbox_.clear();
     stylus_ = POINT{};
     stylusTarget_ = nullptr;
+    keysDown_.reset();
+}
+
+void InputRouter::noteTaken(const MSG& msg) {
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam < keysDown_.size())
+        keysDown_[msg.wParam] = msg.message == WM_KEYDOWN;
 }
 
 void InputRouter::route(const InputEvent& event) {

@@ -8,6 +8,7 @@
 #include "Driver.h"
 #include "platform/window.h"
 
+#include <bitset>
 #include <deque>
 #include <mutex>
 
@@ -29,6 +30,10 @@ public:
     bool drain();
     // The last stylus position, in screen coordinates.
     POINT lastStylus() const { return stylus_; }
+    // Keys are down or up as of the key messages the program has taken from the queue, so a key's
+    // state matches the message being handled rather than input still waiting behind it.
+    void noteTaken(const MSG& msg);
+    bool isDown(UINT key) const { return key < keysDown_.size() && keysDown_[key]; }
     void reset();
 
 private:
@@ -45,6 +50,7 @@ private:
     std::deque<InputEvent> inbox_;
     POINT stylus_{};
     HWND stylusTarget_ = nullptr; // holds the stylus from down to up
+    std::bitset<256> keysDown_;
 };
 
 // The character a key message types, or 0.

@@ -65,6 +65,11 @@ BOOL TranslateMessage(const MSG* msg) {
     return TRUE;
 }
 
+SHORT GetKeyState(int key) {
+    constexpr auto kDown = static_cast<SHORT>(0x8000);
+    return key >= 0 && windowManager().input().isDown(static_cast<UINT>(key)) ? kDown : 0;
+}
+
 LRESULT DispatchMessageW(const MSG* msg) {
     if (!msg)
         return 0;

@@ -49,6 +49,7 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 
 // Messages.
 #define WM_INITDIALOG 0x0110
+#define WM_GETDLGCODE 0x0087
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
 #define BM_GETSTATE 0x00F2
@@ -96,6 +97,13 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define BST_CHECKED 1
 #define BST_PUSHED 0x0004
 #define BN_CLICKED 0
+
+// What a control answers to WM_GETDLGCODE: the dialog keys it takes for itself.
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_WANTCHARS 0x0080
 
 // Owner-drawn items.
 #define ODT_BUTTON 4

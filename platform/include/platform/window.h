@@ -255,6 +255,9 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 
+// The key as of the message being handled: the high bit is set while it is down.
+SHORT GetKeyState(int key);
+
 // Cursors.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 HCURSOR SetCursor(HCURSOR cursor);

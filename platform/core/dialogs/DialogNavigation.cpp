@@ -1,0 +1,222 @@
+#include "DialogNavigation.h"
+
+#include "DialogScroll.h"
+#include "DialogWindow.h"
+#include "controls/FocusMark.h"
+#include "window/ClassRegistry.h"
+#include "window/WindowManager.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+enum class Kind { Other, PushButton, CheckBox, Radio, Label };
+
+Kind kindOf(const Window& window) {
+    const std::u16string& name = window.windowClass ? window.windowClass->name : std::u16string();
+    if (sameClassName(name, u"STATIC"))
+        return Kind::Label;
+    if (!sameClassName(name, u"BUTTON"))
+        return Kind::Other;
+    switch (window.style & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+        return Kind::PushButton;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+        return Kind::CheckBox;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return Kind::Radio;
+    case BS_GROUPBOX:
+        return Kind::Label;
+    default:
+        return Kind::Other;
+    }
+}
+
+bool isButton(Kind kind) {
+    return kind == Kind::PushButton || kind == Kind::CheckBox || kind == Kind::Radio;
+}
+
+// The dialog's controls in the order they were made, its template's order.
+std::vector<Window*> controlsOf(HWND dialog) {
+    WindowManager& manager = windowManager();
+    std::vector<Window*> controls;
+    if (Window* window = manager.get(dialog))
+        for (HWND child : window->children)
+            if (Window* c = manager.get(child))
+                controls.push_back(c);
+    std::sort(controls.begin(), controls.end(), [](Window* a, Window* b) { return a->serial < b->serial; });
+    return controls;
+}
+
+// Where the control stands among them; their count when it is none of them.
+size_t indexOf(const std::vector<Window*>& controls, HWND control) {
+    auto found = std::find_if(controls.begin(), controls.end(), [&](Window* w) { return w->handle == control; });
+    return static_cast<size_t>(found - controls.begin());
+}
+
+bool canFocus(const Window& window) {
+    return window.isEnabled() && windowManager().tree().isVisible(window) && kindOf(window) != Kind::Label;
+}
+
+// The dialog's control that holds hwnd (the focus may sit in a control's own child).
+HWND controlHolding(HWND dialog, HWND hwnd) {
+    WindowManager& manager = windowManager();
+    for (Window* w = manager.get(hwnd); w && w->handle != dialog; w = manager.get(w->parent))
+        if (w->parent == dialog)
+            return w->handle;
+    return nullptr;
+}
+
+LRESULT keysWanted(HWND control) {
+    return control ? SendMessageW(control, WM_GETDLGCODE, 0, 0) : 0;
+}
+
+void moveFocus(HWND dialog, HWND control) {
+    SetFocus(control);
+    if (keysWanted(control) & DLGC_HASSETSEL)
+        SendMessageW(control, EM_SETSEL, 0, -1);
+    scrollIntoView(dialog, control);
+}
+
+// As a tap on it, except that the focus stays on the button for the next key.
+void press(HWND dialog, HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+    ModalRun* run = modalRunOf(dialog);
+    Window* window = windowManager().get(button);
+    HWND focus = GetFocus();
+    if (run && !run->ended && window && canFocus(*window) && GetActiveWindow() == dialog &&
+        (!focus || focus == dialog))
+        SetFocus(button);
+}
+
+// The first control after `at` (before it, backwards) among controls[first, end) that passes the
+// test, round the end and back to `at` itself. With `at` outside the range the search starts at the
+// range's near end.
+template <typename Test>
+Window* nextWhere(const std::vector<Window*>& controls, size_t first, size_t end, size_t at, bool forward,
+                  Test test) {
+    size_t count = end - first;
+    bool inside = at >= first && at < end;
+    for (size_t step = 1; step <= count; ++step) {
+        size_t i = 0;
+        if (inside)
+            i = forward ? (at - first + step) % count : (at - first + count - step) % count;
+        else
+            i = forward ? step - 1 : count - step;
+        if (test(*controls[first + i]))
+            return controls[first + i];
+    }
+    return nullptr;
+}
+
+bool tab(HWND dialog, HWND control, bool forward) {
+    std::vector<Window*> controls = controlsOf(dialog);
+    size_t at = indexOf(controls, control);
+    Window* next = nextWhere(controls, 0, controls.size(), at, forward,
+                             [](const Window& w) { return (w.style & WS_TABSTOP) && canFocus(w); });
+    showFocusMarks(dialog);
+    if (next)
+        moveFocus(dialog, next->handle);
+    return true;
+}
+
+bool arrow(HWND dialog, HWND control, bool forward) {
+    std::vector<Window*> controls = controlsOf(dialog);
+    size_t at = indexOf(controls, control);
+    if (at == controls.size())
+        return false;
+    auto startsGroup = [](const Window* w) { return (w->style & WS_GROUP) != 0; };
+    size_t first = at;
+    while (first > 0 && !startsGroup(controls[first]))
+        --first;
+    size_t end = at + 1;
+    while (end < controls.size() && !startsGroup(controls[end]))
+        ++end;
+    bool radio = kindOf(*controls[at]) == Kind::Radio;
+    Window* next = nextWhere(controls, first, end, at, forward, [&](const Window& w) {
+        return canFocus(w) && (kindOf(w) == Kind::Radio) == radio;
+    });
+    showFocusMarks(dialog);
+    if (!next || next == controls[at])
+        return true;
+    HWND target = next->handle;
+    moveFocus(dialog, target);
+    if (radio)
+        press(dialog, target);
+    return true;
+}
+
+// The push button Enter presses when no push button has the focus.
+HWND defaultButton(HWND dialog) {
+    for (Window* w : controlsOf(dialog))
+        if (kindOf(*w) == Kind::PushButton && (w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            return w->handle;
+    return nullptr;
+}
+
+void command(HWND dialog, int id, HWND control) {
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+bool enter(HWND dialog, HWND control) {
+    Window* focused = windowManager().get(control);
+    if (focused && kindOf(*focused) == Kind::PushButton && canFocus(*focused)) {
+        press(dialog, control);
+        return true;
+    }
+    HWND button = defaultButton(dialog);
+    if (!button) {
+        command(dialog, IDOK, GetDlgItem(dialog, IDOK));
+        return true;
+    }
+    // A default button that cannot be pressed now leaves Enter unanswered.
+    if (Window* w = windowManager().get(button); w && canFocus(*w))
+        command(dialog, static_cast<int>(w->id), button);
+    return true;
+}
+
+bool space(HWND dialog, HWND control) {
+    Window* focused = windowManager().get(control);
+    if (!focused || !isButton(kindOf(*focused)) || !canFocus(*focused))
+        return false;
+    showFocusMarks(dialog);
+    press(dialog, control);
+    return true;
+}
+
+} // namespace
+
+bool handleDialogKey(HWND dialog, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !windowManager().tree().isWithin(msg.hwnd, dialog))
+        return false;
+    // The focus as it is now: keys pressed in a row were all aimed before the first moved it.
+    HWND control = controlHolding(dialog, GetFocus());
+    LRESULT wanted = keysWanted(control);
+    if (wanted & DLGC_WANTALLKEYS && msg.wParam != VK_ESCAPE)
+        return false;
+    switch (msg.wParam) {
+    case VK_ESCAPE:
+        command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+        return true;
+    case VK_RETURN:
+        return enter(dialog, control);
+    case VK_TAB:
+        return !(wanted & DLGC_WANTTAB) && tab(dialog, control, GetKeyState(VK_SHIFT) >= 0);
+    case VK_LEFT:
+    case VK_UP:
+        return !(wanted & DLGC_WANTARROWS) && arrow(dialog, control, false);
+    case VK_RIGHT:
+    case VK_DOWN:
+        return !(wanted & DLGC_WANTARROWS) && arrow(dialog, control, true);
+    case VK_SPACE:
+        return !(wanted & DLGC_WANTCHARS) && space(dialog, control);
+    default:
+        return false;
+    }
+}
+
+} // namespace platform
