@@ -2,8 +2,8 @@
 // Where a test writes the files it keeps for a person to look at, such as pictures for review.
 //
 // Each run of the test program has a folder of its own, so runs side by side never write the same file:
-// NOMLET2_TEST_OUTPUT names it (the build gives the per-test processes one and the one-process run
-// another); without it, a folder in the settings home NOMLET2_HOME; without either, the build tree.
+// NOMLET2_TEST_OUTPUT names it (the build gives the one-process run one); without it, a folder in the
+// settings home NOMLET2_HOME (the per-test processes'); without either, the build tree.
 
 #include <cstdlib>
 #include <filesystem>
