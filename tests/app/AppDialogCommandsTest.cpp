@@ -262,7 +262,7 @@ TEST_F(AppDialogCommandsTest, AnOptionsChangeMadeWithTabTheArrowsAndEnterIsKept)
                       session.key(VK_UP);
                   },
                   [&] {
-                      EXPECT_TRUE(session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/options-keyboard.png"));
+                      EXPECT_TRUE(session.saveScreenshot(testsupport::outputPath("options-keyboard.png")));
                       session.key(VK_TAB, u'\t');
                       session.key(VK_SPACE, u' ');
                       session.key(VK_RETURN, u'\r');

@@ -3,6 +3,7 @@
 // the keyboard brings out.
 
 #include "DialogTestSupport.h"
+#include "support/TestOutput.h"
 
 #include <string>
 #include <vector>
@@ -296,7 +297,7 @@ TEST_F(DialogKeysTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsedAndFollowsTheFo
     session.whenWaiting([&] {
         cancelLeft = pixelsOf(kCancel);
         boxReached = pixelsOf(kBox);
-        EXPECT_TRUE(session.saveScreenshot(std::string(NOMLET2_BINARY_DIR) + "/dialog-focus-mark.png"));
+        EXPECT_TRUE(session.saveScreenshot(testsupport::outputPath("dialog-focus-mark.png")));
         session.key(VK_ESCAPE);
     });
     EXPECT_EQ(run(form.get()), IDCANCEL);
