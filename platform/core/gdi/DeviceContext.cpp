@@ -2,6 +2,7 @@
 
 #include "GdiObjects.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform {
@@ -31,16 +32,23 @@ void DeviceContext::recycle() {
     penPosition = {0, 0};
 }
 
+// The clip never reaches past the surface, whatever the caller worked it out from (a window left over
+// from a larger screen, say): drawing trusts it.
 void DeviceContext::setTarget(Surface* surface, POINT origin, const std::vector<RECT>& clip) {
     target_ = surface;
     origin_ = origin;
     clip_.assign(clip.begin(), clip.end());
+    if (!surface)
+        return;
+    for (RECT& r : clip_)
+        r = intersect(r, surface->bounds());
+    clip_.erase(std::remove_if(clip_.begin(), clip_.end(), [](const RECT& r) { return isEmpty(r); }), clip_.end());
 }
 
 void DeviceContext::setTarget(Surface* surface, POINT origin, const RECT& clip) {
     target_ = surface;
     origin_ = origin;
-    clip_.assign(1, clip);
+    clip_.assign(1, surface ? intersect(clip, surface->bounds()) : clip);
 }
 
 HGDIOBJ& DeviceContext::slotFor(GdiObject& object) {
