@@ -151,9 +151,8 @@ void InputRouter::routeStylus(const InputEvent& event) {
 // The wheel turns what lies under the pointer; a window that does not scroll hands it to its parent.
 void InputRouter::routeWheel(const InputEvent& event) {
     HWND target = manager_.tree().hitTest(POINT{event.x, event.y});
-    for (Window* w = manager_.get(target); w; w = w->isChild() ? manager_.get(w->parent) : nullptr)
-        if (!w->isEnabled())
-            return;
+    if (!enabledThroughout(target))
+        return;
     // The turn must fit wParam's signed high word.
     constexpr int kMostNotches = 0x7FFF / WHEEL_DELTA;
     const int turn = std::clamp(event.wheel, -kMostNotches, kMostNotches) * WHEEL_DELTA;
@@ -179,11 +178,18 @@ bool InputRouter::pressCaptionButton(HWND hwnd) {
     return false;
 }
 
-// Disabled windows (and everything inside them) ignore the stylus, and so does the non-client area.
-bool InputRouter::acceptsStylus(HWND hwnd) const {
+// Disabled windows make everything inside them disabled too.
+bool InputRouter::enabledThroughout(HWND hwnd) const {
     for (Window* w = manager_.get(hwnd); w; w = w->isChild() ? manager_.get(w->parent) : nullptr)
         if (!w->isEnabled())
             return false;
+    return true;
+}
+
+// Disabled windows (and everything inside them) ignore the stylus, and so does the non-client area.
+bool InputRouter::acceptsStylus(HWND hwnd) const {
+    if (!enabledThroughout(hwnd))
+        return false;
     Window* window = manager_.get(hwnd);
     return rectContains(manager_.tree().clientScreenRect(*window), stylus_.x, stylus_.y);
 }

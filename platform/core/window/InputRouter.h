@@ -42,6 +42,7 @@ private:
     void routeStylus(const InputEvent& event);
     void routeWheel(const InputEvent& event);
     void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool enabledThroughout(HWND hwnd) const;
     bool acceptsStylus(HWND hwnd) const;
     bool pressCaptionButton(HWND hwnd);
 
