@@ -1,0 +1,26 @@
+#pragma once
+// Every line the program writes for the person at the terminal. The program's name goes in front, and
+// every value quoted in a line (a path, an option, an environment value, script text) is escaped: a
+// control, format or line-breaking character in a folder's name can neither rewrite the terminal nor
+// forge a second line. A closed or full stderr loses the line quietly; the run goes on.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Given once by the program's entry; until then the name the process was started under.
+void setProgramName(std::string_view name);
+
+// Writes "NAME: " and format, each "{}" in it replaced by the next value, escaped, as one line.
+void tell(std::string_view format, std::initializer_list<std::string_view> values = {});
+
+// The line tell writes, without the program's name or the line break.
+std::string messageText(std::string_view format, std::initializer_list<std::string_view> values);
+
+// value as it may reach a terminal: every byte of broken UTF-8 and of a character that does not print
+// shown as \xNN.
+std::string escapedText(std::string_view value);
+
+} // namespace platform
