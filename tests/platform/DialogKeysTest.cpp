@@ -3,6 +3,7 @@
 // the keyboard brings out.
 
 #include "DialogTestSupport.h"
+#include "controls/FocusMark.h"
 #include "support/TestOutput.h"
 
 #include <string>
@@ -58,11 +59,15 @@ protected:
             }
             return std::nullopt;
         };
-        for (UINT key : keys)
+        for (UINT key : keys) {
             session.whenWaiting([this, key] {
                 noteFocus();
                 press(key);
             });
+            // Shift is let go once the dialog has had the Tab, as a hand lets it go.
+            if (key == kShiftTab)
+                session.whenWaiting([this] { session.keyUp(VK_SHIFT); });
+        }
         if (!lastKeyEnds)
             session.whenWaiting([this] {
                 noteFocus();
@@ -87,7 +92,6 @@ protected:
         if (key == kShiftTab) {
             session.keyDown(VK_SHIFT);
             session.key(VK_TAB, u'\t');
-            session.keyUp(VK_SHIFT);
         } else {
             session.key(key, key == VK_SPACE ? u' ' : 0);
         }
@@ -315,6 +319,90 @@ TEST_F(DialogKeysTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsedAndFollowsTheFo
     });
     EXPECT_EQ(run(form.get()), IDCANCEL);
     EXPECT_EQ(cancelFocused, cancelAlone);
+}
+
+TEST_F(DialogKeysTest, AFocusedControlThatIsDisabledOrHiddenHandsTheFocusToTheNextTabStop) {
+    struct Case {
+        const char* name;
+        int start;
+        bool hide; // else disable
+        int focus; // after
+    };
+    // The radio group's stop is its checked button; from Go the next stop is OK, round the end.
+    const Case cases[] = {
+        {"the box disabled", kBox, false, kFirstRadio},
+        {"the box hidden", kBox, true, kFirstRadio},
+        {"the edit disabled", kEdit, false, kBox},
+        {"Go hidden", kGo, true, kOk},
+    };
+    for (const Case& c : cases) {
+        int focus = -1;
+        bool marked = false;
+        dialogHandler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+            if (message == WM_INITDIALOG) {
+                SendMessageW(GetDlgItem(hwnd, kFirstRadio), BM_SETCHECK, BST_CHECKED, 0);
+                SetFocus(GetDlgItem(hwnd, c.start));
+                return FALSE;
+            }
+            return std::nullopt;
+        };
+        session.whenWaiting([&] {
+            HWND control = session.dialogControl(c.start);
+            if (c.hide)
+                ShowWindow(control, SW_HIDE);
+            else
+                EnableWindow(control, FALSE);
+            HWND now = GetFocus();
+            focus = now && GetParent(now) == session.topDialog() ? GetWindowLongW(now, GWL_ID) : 0;
+            marked = platform::showsFocusMarks(session.topDialog());
+            session.key(VK_ESCAPE);
+        });
+        EXPECT_EQ(run(form.get()), IDCANCEL) << c.name;
+        EXPECT_EQ(focus, c.focus) << c.name;
+        EXPECT_FALSE(marked) << c.name << ": the program's own change shows no mark";
+    }
+}
+
+// The troubleshooter's last page: Enter on Next leads there, and Next, disabled by its own press,
+// hands the focus on to Close, which the next Enter presses.
+TEST_F(DialogKeysTest, AButtonWhosePressDisablesItHandsTheFocusOnAndTheNextKeyPressesThatButton) {
+    constexpr int kClose = 40, kBack = 41, kNext = 42, kPages = 3;
+    TemplateWriter pages(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Pages", 140, 60);
+    pages.control(u"BUTTON", kClose, BS_PUSHBUTTON | WS_TABSTOP, RECT{5, 40, 45, 54}, u"Close")
+        .control(u"BUTTON", kBack, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, RECT{50, 40, 90, 54}, u"Back")
+        .control(u"BUTTON", kNext, BS_PUSHBUTTON | WS_TABSTOP, RECT{95, 40, 135, 54}, u"Next");
+    int page = 1;
+    dialogHandler() = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_INITDIALOG) {
+            SetFocus(GetDlgItem(hwnd, kClose));
+            return FALSE;
+        }
+        if (message == WM_COMMAND && wParam == kNext) {
+            ++page;
+            EnableWindow(GetDlgItem(hwnd, kBack), TRUE);
+            EnableWindow(GetDlgItem(hwnd, kNext), page < kPages);
+            return TRUE;
+        }
+        if (message == WM_COMMAND && wParam == kClose) {
+            EndDialog(hwnd, kClose);
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    std::vector<int> focusSeen;
+    auto noteFocusAndPress = [&](UINT key, WCHAR ch) {
+        session.whenWaiting([&, key, ch] {
+            HWND now = GetFocus();
+            focusSeen.push_back(now && GetParent(now) == session.topDialog() ? GetWindowLongW(now, GWL_ID) : 0);
+            session.key(key, ch);
+        });
+    };
+    noteFocusAndPress(VK_TAB, u'\t');
+    for (int i = 0; i < kPages; ++i)
+        noteFocusAndPress(VK_RETURN, u'\r');
+    EXPECT_EQ(run(pages.get()), kClose);
+    EXPECT_EQ(page, kPages);
+    EXPECT_EQ(focusSeen, (std::vector<int>{kClose, kNext, kNext, kClose}));
 }
 
 } // namespace

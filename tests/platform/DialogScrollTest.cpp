@@ -7,6 +7,7 @@
 #include "DeviceProfile.h"
 #include "dialogs/DialogScroll.h"
 #include "process/BuiltinModules.h"
+#include "support/TestOutput.h"
 #include "window/WindowManager.h"
 
 namespace {
@@ -52,10 +53,11 @@ protected:
         return r;
     }
 
+    // What shows of the client area, on the screen: client (0, 0) lies above it by the scrolling.
     static RECT clientOnScreen(HWND dialog) {
         RECT client{};
         GetClientRect(dialog, &client);
-        POINT origin{0, 0};
+        POINT origin{0, platform::scrollPosition(dialog)};
         ClientToScreen(dialog, &origin);
         return RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     }
@@ -230,8 +232,9 @@ TEST_F(DialogScroll, AControlTheProgramMovesWhileScrolledTakesItsPlaceAmongTheSc
         MoveWindow(session.dialogControl(kMovedId), 15, 36, 75, 21, TRUE);
         ok = screenRectOf(session.dialogControl(IDOK));
         moved = screenRectOf(session.dialogControl(kMovedId));
-        // The dialog's own taps come in the same coordinates as its controls' places.
-        tapClient(5, 5);
+        // The dialog's own taps come in the same coordinates as its controls' places: 5 rows into
+        // what shows.
+        tapClient(5, 105);
         session.key(VK_ESCAPE);
     });
     run(tallTemplate());
@@ -240,5 +243,159 @@ TEST_F(DialogScroll, AControlTheProgramMovesWhileScrolledTakesItsPlaceAmongTheSc
     EXPECT_EQ(tapSeen.x, 5);
     EXPECT_EQ(tapSeen.y, 105);
 }
+
+TEST_F(DialogScroll, TheDialogsOwnPaintingItsInputAndItsCoordinatesAgreeWhenScrolled) {
+    constexpr RECT kMark{20, 300, 24, 304}; // client coordinates, out of view until scrolled
+    constexpr COLORREF kMarkColour = RGB(0xD0, 0x20, 0x20);
+    POINT tapSeen{-1, -1};
+    dialogHandler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM lParam) -> std::optional<INT_PTR> {
+        if (message == WM_LBUTTONDOWN)
+            tapSeen = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        HBRUSH brush = CreateSolidBrush(kMarkColour);
+        FillRect(dc, &kMark, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &paint);
+        return TRUE;
+    };
+    POINT onScreen{kMark.left + 1, kMark.top + 1}, backInClient{};
+    uint32_t seen = 0;
+    LONG clientTop = 0;
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        platform::scrollTo(dialog, 200);
+        clientTop = clientOnScreen(dialog).top;
+        ClientToScreen(dialog, &onScreen);
+        backInClient = onScreen;
+        ScreenToClient(dialog, &backInClient);
+    });
+    session.whenWaiting([&] {
+        seen = session.pixel(onScreen.x, onScreen.y);
+        session.tap(onScreen.x, onScreen.y);
+    });
+    session.whenWaiting([&] { session.key(VK_ESCAPE); });
+    run(tallTemplate());
+    EXPECT_EQ(onScreen.y, clientTop + kMark.top + 1 - 200) << "the mark lies 200 rows higher";
+    EXPECT_EQ(seen, 0xD02020u) << "the dialog's painting is scrolled as its controls are";
+    EXPECT_EQ(backInClient.x, kMark.left + 1);
+    EXPECT_EQ(backInClient.y, kMark.top + 1);
+    EXPECT_EQ(tapSeen.x, kMark.left + 1) << "a tap on the mark reaches the dialog where it painted it";
+    EXPECT_EQ(tapSeen.y, kMark.top + 1);
+}
+
+// The game's Engineering Menu on a screen where it fits and on the two low ones, where it scrolls.
+class DialogOnEachScreen : public DialogTest, public testing::WithParamInterface<const char*> {
+protected:
+    static constexpr int kCacheButtons = 1113;
+
+    DialogOnEachScreen() {
+        platform::DeviceProfile profile;
+        EXPECT_TRUE(platform::deviceProfileByName(GetParam(), &profile));
+        platform::setDeviceProfile(profile);
+        platform::setBuiltinModuleAbsent(kShellModule, true);
+        session.startShell();
+    }
+    ~DialogOnEachScreen() override {
+        platform::setBuiltinModuleAbsent(kShellModule, false);
+        platform::setDeviceProfile(platform::DeviceProfile{});
+    }
+
+    bool scrolls() const { return std::string(GetParam()) != "portrait"; }
+
+    // Runs the menu with the focus on `start`, pressing the keys a step each; answers the focused
+    // control's id before the first key and after each (0 for a window that is no control of the
+    // dialog: the scroll bar, say).
+    std::vector<int> walk(int start, const std::vector<UINT>& keys) {
+        dialogHandler() = [start](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+            if (message != WM_INITDIALOG)
+                return std::nullopt;
+            SetFocus(GetDlgItem(hwnd, start));
+            return FALSE;
+        };
+        std::vector<int> focus;
+        auto note = [&] {
+            HWND dialog = session.topDialog();
+            HWND now = GetFocus();
+            const bool control = now && GetParent(now) == dialog && now != platform::scrollBarOf(dialog);
+            focus.push_back(control ? GetWindowLongW(now, GWL_ID) : 0);
+        };
+        for (UINT key : keys)
+            session.whenWaiting([&, key] {
+                note();
+                session.key(key, key == VK_TAB ? u'\t' : 0);
+            });
+        session.whenWaiting([&] {
+            note();
+            EXPECT_EQ(platform::isScrolling(session.topDialog()), scrolls()) << GetParam();
+            session.key(VK_ESCAPE);
+        });
+        run(gameTemplate(kEngineeringDialog));
+        return focus;
+    }
+};
+
+TEST_P(DialogOnEachScreen, TabAndTheArrowsWalkTheSameControlsAndNeverTheScrollBar) {
+    const std::vector<int> tabOrder{IDOK, IDCANCEL, 1123, 62123, 1120, 1119, 1117, 1121, kCacheButtons, IDOK};
+    EXPECT_EQ(walk(IDOK, std::vector<UINT>(9, VK_TAB)), tabOrder) << GetParam();
+    EXPECT_EQ(walk(IDOK, std::vector<UINT>(9, VK_DOWN)), tabOrder) << GetParam() << ": the menu is one group";
+    EXPECT_EQ(walk(IDOK, std::vector<UINT>(9, VK_UP)), std::vector<int>(tabOrder.rbegin(), tabOrder.rend()))
+        << GetParam();
+}
+
+TEST_P(DialogOnEachScreen, NoIdFindsTheScrollBarAndClickZeroFails) {
+    HWND byZero = reinterpret_cast<HWND>(1);
+    bool clicked = true;
+    session.whenWaiting([&] {
+        byZero = GetDlgItem(session.topDialog(), 0);
+        clicked = session.click(0);
+        session.key(VK_ESCAPE);
+    });
+    run(gameTemplate(kEngineeringDialog));
+    EXPECT_EQ(byZero, nullptr) << GetParam();
+    EXPECT_FALSE(clicked) << GetParam();
+}
+
+TEST_P(DialogOnEachScreen, OkReachedByTabKeepsTheTemplatesMarginBelowIt) {
+    int gap = -1, margin = 0, position = -1, end = 0;
+    dialogHandler() = [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (message != WM_INITDIALOG)
+            return std::nullopt;
+        SetFocus(GetDlgItem(hwnd, kCacheButtons));
+        return FALSE;
+    };
+    session.whenWaiting([&] { session.key(VK_TAB, u'\t'); });
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        const platform::Window* window = platform::windowManager().get(dialog);
+        RECT ok{}, client{};
+        GetWindowRect(session.dialogControl(IDOK), &ok);
+        GetClientRect(dialog, &client);
+        // The template's margin: from OK's bottom to the end of the contents, in client coordinates.
+        POINT okBottom{0, ok.bottom};
+        ScreenToClient(dialog, &okBottom);
+        const int contentHeight = window->scroll ? window->scroll->contentHeight : client.bottom;
+        margin = contentHeight - okBottom.y;
+        // What shows of it on the screen, between OK and the bottom of the client area.
+        POINT shownBottom{0, window->scrollPosition() + client.bottom};
+        ClientToScreen(dialog, &shownBottom);
+        gap = shownBottom.y - ok.bottom;
+        position = window->scrollPosition();
+        end = contentHeight - client.bottom;
+        EXPECT_TRUE(session.saveScreenshot(
+            testsupport::outputPath(std::string("dialog-ok-margin-") + GetParam() + ".png")));
+        session.key(VK_ESCAPE);
+    });
+    run(gameTemplate(kEngineeringDialog));
+    EXPECT_GT(margin, 0) << GetParam();
+    EXPECT_EQ(gap, margin) << GetParam();
+    if (scrolls()) {
+        EXPECT_EQ(position, end) << GetParam() << ": the last row brings the end of the contents along";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DialogOnEachScreen, testing::Values("portrait", "landscape", "320x240"));
 
 } // namespace

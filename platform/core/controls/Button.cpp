@@ -36,6 +36,26 @@ bool hasCheck(UINT type) {
     return isCheckBox(type) || isRadio(type);
 }
 
+// What the button is to a dialog's keys; an owner-drawn one is the program's own kind of control.
+LRESULT dialogCode(UINT type) {
+    switch (type) {
+    case BS_PUSHBUTTON:
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+        return DLGC_BUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX:
+        return DLGC_STATIC;
+    default:
+        return 0;
+    }
+}
+
 void sendDrawItem(HWND hwnd, HDC dc, UINT action) {
     Window* window = windowManager().get(hwnd);
     if (!window || !window->isChild())
@@ -264,6 +284,8 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (showsFocusMarks(hwnd))
             InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
+    case WM_GETDLGCODE:
+        return dialogCode(typeOf(hwnd));
     default:
         return commonControlMessage(hwnd, message, wParam, lParam);
     }

@@ -118,6 +118,8 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT:
         paint(hwnd);
         return 0;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC; // a label or a picture: the focus passes it by
     case WM_NCDESTROY:
         if (state.ownImage)
             DeleteObject(state.ownImage);

@@ -1,5 +1,6 @@
 // DialogBoxIndirectParamW, EndDialog and the calls that find a dialog's controls.
 
+#include "DialogScroll.h"
 #include "DialogWindow.h"
 #include "ModalLoop.h"
 #include "ResourceStore.h"
@@ -46,8 +47,11 @@ HWND GetDlgItem(HWND dialog, int id) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
+    // The scroll bar of a dialog that scrolls is a child but no control: no id finds it.
+    const HWND scrollBar = platform::scrollBarOf(dialog);
     for (HWND child : window->children)
-        if (platform::Window* c = windowManager().get(child); c && c->id == static_cast<UINT_PTR>(WORD(id)))
+        if (platform::Window* c = windowManager().get(child);
+            c && child != scrollBar && c->id == static_cast<UINT_PTR>(WORD(id)))
             return child;
     return nullptr;
 }

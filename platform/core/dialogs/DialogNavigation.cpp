@@ -3,7 +3,6 @@
 #include "DialogScroll.h"
 #include "DialogWindow.h"
 #include "controls/FocusMark.h"
-#include "window/ClassRegistry.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
@@ -11,42 +10,27 @@
 namespace platform {
 namespace {
 
-enum class Kind { Other, PushButton, CheckBox, Radio, Label };
-
-Kind kindOf(const Window& window) {
-    const std::u16string& name = window.windowClass ? window.windowClass->name : std::u16string();
-    if (sameClassName(name, u"STATIC"))
-        return Kind::Label;
-    if (!sameClassName(name, u"BUTTON"))
-        return Kind::Other;
-    switch (window.style & BS_TYPEMASK) {
-    case BS_PUSHBUTTON:
-    case BS_DEFPUSHBUTTON:
-        return Kind::PushButton;
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-        return Kind::CheckBox;
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        return Kind::Radio;
-    case BS_GROUPBOX:
-        return Kind::Label;
-    default:
-        return Kind::Other;
-    }
+// What the control is to the dialog's keys, in its own answer.
+LRESULT dialogCode(HWND control) {
+    return control ? SendMessageW(control, WM_GETDLGCODE, 0, 0) : 0;
 }
 
-bool isButton(Kind kind) {
-    return kind == Kind::PushButton || kind == Kind::CheckBox || kind == Kind::Radio;
+bool isPushButton(LRESULT code) {
+    return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+bool isRadio(LRESULT code) {
+    return (code & DLGC_RADIOBUTTON) != 0;
 }
 
 // The dialog's controls in the order they were made, its template's order.
 std::vector<Window*> controlsOf(HWND dialog) {
     WindowManager& manager = windowManager();
     std::vector<Window*> controls;
+    const HWND scrollBar = scrollBarOf(dialog);
     if (Window* window = manager.get(dialog))
         for (HWND child : window->children)
-            if (Window* c = manager.get(child))
+            if (Window* c = manager.get(child); c && child != scrollBar)
                 controls.push_back(c);
     std::sort(controls.begin(), controls.end(), [](Window* a, Window* b) { return a->serial < b->serial; });
     return controls;
@@ -59,7 +43,12 @@ size_t indexOf(const std::vector<Window*>& controls, HWND control) {
 }
 
 bool canFocus(const Window& window) {
-    return window.isEnabled() && windowManager().tree().isVisible(window) && kindOf(window) != Kind::Label;
+    return window.isEnabled() && windowManager().tree().isVisible(window) &&
+           !(dialogCode(window.handle) & DLGC_STATIC);
+}
+
+bool isTabStop(const Window& window) {
+    return (window.style & WS_TABSTOP) && canFocus(window);
 }
 
 // The dialog's control that holds hwnd (the focus may sit in a control's own child).
@@ -71,26 +60,11 @@ HWND controlHolding(HWND dialog, HWND hwnd) {
     return nullptr;
 }
 
-LRESULT keysWanted(HWND control) {
-    return control ? SendMessageW(control, WM_GETDLGCODE, 0, 0) : 0;
-}
-
 void moveFocus(HWND dialog, HWND control) {
     SetFocus(control);
-    if (keysWanted(control) & DLGC_HASSETSEL)
+    if (dialogCode(control) & DLGC_HASSETSEL)
         SendMessageW(control, EM_SETSEL, 0, -1);
     scrollIntoView(dialog, control);
-}
-
-// As a tap on it, except that the focus stays on the button for the next key.
-void press(HWND dialog, HWND button) {
-    SendMessageW(button, BM_CLICK, 0, 0);
-    ModalRun* run = modalRunOf(dialog);
-    Window* window = windowManager().get(button);
-    HWND focus = GetFocus();
-    if (run && !run->ended && window && canFocus(*window) && GetActiveWindow() == dialog &&
-        (!focus || focus == dialog))
-        SetFocus(button);
 }
 
 // The first control after `at` (before it, backwards) among controls[first, end) that passes the
@@ -113,15 +87,32 @@ Window* nextWhere(const std::vector<Window*>& controls, size_t first, size_t end
     return nullptr;
 }
 
-bool tab(HWND dialog, HWND control, bool forward) {
+// The focus to the tab stop after (before) the control, round the end; nowhere when there is none.
+void moveOnFrom(HWND dialog, HWND control, bool forward) {
     std::vector<Window*> controls = controlsOf(dialog);
-    size_t at = indexOf(controls, control);
-    Window* next = nextWhere(controls, 0, controls.size(), at, forward,
-                             [](const Window& w) { return (w.style & WS_TABSTOP) && canFocus(w); });
-    showFocusMarks(dialog);
-    if (next)
+    if (Window* next = nextWhere(controls, 0, controls.size(), indexOf(controls, control), forward, isTabStop))
         moveFocus(dialog, next->handle);
+}
+
+bool tab(HWND dialog, HWND control, bool forward) {
+    showFocusMarks(dialog);
+    moveOnFrom(dialog, control, forward);
     return true;
+}
+
+// As a tap on it, except that the focus stays on the button for the next key, or moves on when the
+// press disabled or hid it.
+void press(HWND dialog, HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+    ModalRun* run = modalRunOf(dialog);
+    HWND focus = GetFocus();
+    if (!run || run->ended || GetActiveWindow() != dialog || (focus && focus != dialog))
+        return;
+    Window* window = windowManager().get(button);
+    if (window && canFocus(*window))
+        SetFocus(button);
+    else
+        moveOnFrom(dialog, button, true);
 }
 
 bool arrow(HWND dialog, HWND control, bool forward) {
@@ -136,9 +127,9 @@ bool arrow(HWND dialog, HWND control, bool forward) {
     size_t end = at + 1;
     while (end < controls.size() && !startsGroup(controls[end]))
         ++end;
-    bool radio = kindOf(*controls[at]) == Kind::Radio;
+    bool radio = isRadio(dialogCode(control));
     Window* next = nextWhere(controls, first, end, at, forward, [&](const Window& w) {
-        return canFocus(w) && (kindOf(w) == Kind::Radio) == radio;
+        return canFocus(w) && isRadio(dialogCode(w.handle)) == radio;
     });
     showFocusMarks(dialog);
     if (!next || next == controls[at])
@@ -153,7 +144,7 @@ bool arrow(HWND dialog, HWND control, bool forward) {
 // The push button Enter presses when no push button has the focus.
 HWND defaultButton(HWND dialog) {
     for (Window* w : controlsOf(dialog))
-        if (kindOf(*w) == Kind::PushButton && (w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        if (dialogCode(w->handle) & DLGC_DEFPUSHBUTTON)
             return w->handle;
     return nullptr;
 }
@@ -164,7 +155,7 @@ void command(HWND dialog, int id, HWND control) {
 
 bool enter(HWND dialog, HWND control) {
     Window* focused = windowManager().get(control);
-    if (focused && kindOf(*focused) == Kind::PushButton && canFocus(*focused)) {
+    if (focused && isPushButton(dialogCode(control)) && canFocus(*focused)) {
         press(dialog, control);
         return true;
     }
@@ -181,7 +172,7 @@ bool enter(HWND dialog, HWND control) {
 
 bool space(HWND dialog, HWND control) {
     Window* focused = windowManager().get(control);
-    if (!focused || !isButton(kindOf(*focused)) || !canFocus(*focused))
+    if (!focused || !(dialogCode(control) & DLGC_BUTTON) || !canFocus(*focused))
         return false;
     showFocusMarks(dialog);
     press(dialog, control);
@@ -195,7 +186,7 @@ bool handleDialogKey(HWND dialog, const MSG& msg) {
         return false;
     // The focus as it is now: keys pressed in a row were all aimed before the first moved it.
     HWND control = controlHolding(dialog, GetFocus());
-    LRESULT wanted = keysWanted(control);
+    LRESULT wanted = dialogCode(control);
     if (wanted & DLGC_WANTALLKEYS && msg.wParam != VK_ESCAPE)
         return false;
     switch (msg.wParam) {
@@ -217,6 +208,10 @@ bool handleDialogKey(HWND dialog, const MSG& msg) {
     default:
         return false;
     }
+}
+
+void moveFocusOn(HWND dialog, bool forward) {
+    moveOnFrom(dialog, controlHolding(dialog, GetFocus()), forward);
 }
 
 } // namespace platform

@@ -8,8 +8,11 @@
 //   Space           presses the focused button, as a tap does (a check box toggles, a radio is chosen);
 //   Enter           presses the focused push button, else the default push button, else IDOK;
 //   Escape          IDCANCEL.
-// A control keeps the keys it asks for through WM_GETDLGCODE (an edit its arrows and Space). The
-// first Tab, arrow or Space shows the focus mark in the dialog from then on.
+// A control says through WM_GETDLGCODE what it is to these keys (a push button, the default one, a
+// radio button, a label that never takes the focus) and which of them it keeps (an edit its arrows and
+// Space); the dialog's scroll bar is none of its controls. The first Tab, arrow or Space shows the
+// focus mark in the dialog from then on. A button that a key's press disabled or hid hands the focus
+// on to the next tab stop, as does a control that the program disables or hides (WM_NEXTDLGCTL).
 
 #include "platform/window.h"
 
@@ -17,5 +20,7 @@ namespace platform {
 
 // True when msg was one of the dialog's keys and has been handled.
 bool handleDialogKey(HWND dialog, const MSG& msg);
+// The focus to the next (previous) tab stop that can take it after the control holding it now.
+void moveFocusOn(HWND dialog, bool forward);
 
 } // namespace platform

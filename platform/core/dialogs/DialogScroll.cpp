@@ -1,10 +1,10 @@
 #include "DialogScroll.h"
 
 #include "controls/ControlLook.h"
+#include "platform/dialogs.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -17,20 +17,9 @@ constexpr int kWheelNotchRows = 26;
 constexpr int kPageOverlap = 13;
 constexpr COLORREF kTrackColour = RGB(0xE8, 0xE8, 0xE8);
 
-struct Scroller {
-    HWND bar = nullptr;
-    int contentHeight = 0;
-    int grab = -1; // while the thumb is dragged: where in the thumb the stylus holds it
-};
-
-std::unordered_map<HWND, Scroller>& scrollers() {
-    static std::unordered_map<HWND, Scroller> all;
-    return all;
-}
-
-Scroller* scrollerOf(HWND dialog) {
-    auto found = scrollers().find(dialog);
-    return found == scrollers().end() ? nullptr : &found->second;
+ContentScroll* scrollOf(HWND dialog) {
+    Window* window = windowManager().get(dialog);
+    return window && window->scroll ? &*window->scroll : nullptr;
 }
 
 HWND dialogOfBar(HWND bar) {
@@ -43,8 +32,26 @@ int visibleHeight(HWND dialog) {
     return window ? window->clientRect().bottom : 0;
 }
 
-int furthest(HWND dialog, const Scroller& scroller) {
+int furthest(HWND dialog, const ContentScroll& scroller) {
     return std::max(0, scroller.contentHeight - visibleHeight(dialog));
+}
+
+// The blank the template leaves above its first control and below its last. A control scrolled into
+// view brings as much along with it, so the first and the last row stand as on a dialog that fits.
+struct Margins {
+    int top = 0;
+    int bottom = 0;
+};
+
+Margins marginsOf(const Window& dialog) {
+    const int contentHeight = dialog.scroll->contentHeight;
+    int highest = contentHeight, lowest = 0;
+    for (HWND hwnd : dialog.children)
+        if (Window* child = windowManager().get(hwnd); child && hwnd != dialog.scroll->bar) {
+            highest = std::min<int>(highest, child->rect.top);
+            lowest = std::max<int>(lowest, child->rect.bottom);
+        }
+    return Margins{std::max(0, highest), std::max(0, contentHeight - lowest)};
 }
 
 struct Thumb {
@@ -53,26 +60,24 @@ struct Thumb {
     int travel = 0; // how far its top can move
 };
 
-Thumb thumbOf(HWND dialog, const Scroller& scroller) {
+Thumb thumbOf(HWND dialog, const ContentScroll& scroller) {
     const int track = visibleHeight(dialog);
     const int most = furthest(dialog, scroller);
     Thumb thumb;
     thumb.height =
         std::min(track, std::max(kMinThumbHeight, track * track / std::max(1, scroller.contentHeight)));
     thumb.travel = track - thumb.height;
-    thumb.top = most > 0 ? thumb.travel * scrollPosition(dialog) / most : 0;
+    thumb.top = most > 0 ? thumb.travel * scroller.position / most : 0;
     return thumb;
 }
 
 // The bar moves with the scrolling against the other children, so it stands still on the screen.
-void placeBar(HWND dialog, const Scroller& scroller) {
-    Window* window = windowManager().get(dialog);
-    Window* bar = windowManager().get(scroller.bar);
-    if (!window || !bar)
+void placeBar(const Window& dialog) {
+    Window* bar = windowManager().get(dialog.scroll->bar);
+    if (!bar)
         return;
-    const RECT client = window->clientRect();
-    const int top = window->childrenScrolled;
-    bar->rect = RECT{client.right - kDialogScrollBarWidth, top, client.right, top + client.bottom};
+    const RECT shown = dialog.shownClientRect();
+    bar->rect = RECT{shown.right - kDialogScrollBarWidth, shown.top, shown.right, shown.bottom};
 }
 
 void paintBar(HWND hwnd) {
@@ -83,7 +88,7 @@ void paintBar(HWND hwnd) {
     fillSolid(dc, area, kTrackColour);
     fillSolid(dc, RECT{area.left, area.top, area.left + 1, area.bottom}, kTextColour);
     HWND dialog = dialogOfBar(hwnd);
-    if (Scroller* scroller = scrollerOf(dialog)) {
+    if (ContentScroll* scroller = scrollOf(dialog)) {
         const Thumb thumb = thumbOf(dialog, *scroller);
         const RECT box{area.left + 2, thumb.top + 1, area.right - 1, thumb.top + thumb.height - 1};
         fillSolid(dc, box, scroller->grab >= 0 ? kPressedColour : kFaceColour);
@@ -94,15 +99,15 @@ void paintBar(HWND hwnd) {
 
 void pressBar(HWND bar, int y) {
     HWND dialog = dialogOfBar(bar);
-    Scroller* scroller = scrollerOf(dialog);
+    ContentScroll* scroller = scrollOf(dialog);
     if (!scroller)
         return;
     const Thumb thumb = thumbOf(dialog, *scroller);
     const int page = std::max(1, visibleHeight(dialog) - kPageOverlap);
     if (y < thumb.top) {
-        scrollTo(dialog, scrollPosition(dialog) - page);
+        scrollTo(dialog, scroller->position - page);
     } else if (y >= thumb.top + thumb.height) {
-        scrollTo(dialog, scrollPosition(dialog) + page);
+        scrollTo(dialog, scroller->position + page);
     } else {
         scroller->grab = y - thumb.top;
         SetCapture(bar);
@@ -112,7 +117,7 @@ void pressBar(HWND bar, int y) {
 
 void dragThumb(HWND bar, int y) {
     HWND dialog = dialogOfBar(bar);
-    Scroller* scroller = scrollerOf(dialog);
+    ContentScroll* scroller = scrollOf(dialog);
     if (!scroller || scroller->grab < 0)
         return;
     const Thumb thumb = thumbOf(dialog, *scroller);
@@ -124,7 +129,7 @@ void dragThumb(HWND bar, int y) {
 }
 
 void letGo(HWND bar) {
-    Scroller* scroller = scrollerOf(dialogOfBar(bar));
+    ContentScroll* scroller = scrollOf(dialogOfBar(bar));
     if (!scroller || scroller->grab < 0)
         return;
     scroller->grab = -1;
@@ -154,9 +159,8 @@ LRESULT CALLBACK scrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_CAPTURECHANGED:
         letGo(hwnd);
         return 0;
-    case WM_NCDESTROY:
-        scrollers().erase(dialogOfBar(hwnd));
-        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC; // the dialog's own, never a control to give the focus to
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -178,35 +182,39 @@ void makeScrolling(HWND dialog, int contentHeight) {
     registerScrollBarClass();
     HWND bar = CreateWindowExW(0, kScrollBarClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, dialog,
                                nullptr, nullptr, nullptr);
-    if (!bar)
+    Window* window = windowManager().get(dialog);
+    if (!bar || !window)
         return;
     // In front of every control, should one reach into the bar's column.
     windowManager().tree().bringToFront(bar);
-    Scroller& scroller = scrollers()[dialog];
-    scroller = Scroller{bar, contentHeight};
-    placeBar(dialog, scroller);
+    window->scroll = ContentScroll{0, contentHeight, bar};
+    placeBar(*window);
     windowManager().geometryChanged();
 }
 
 bool isScrolling(HWND dialog) {
-    return scrollerOf(dialog) != nullptr;
+    return scrollOf(dialog) != nullptr;
+}
+
+HWND scrollBarOf(HWND dialog) {
+    ContentScroll* scroller = scrollOf(dialog);
+    return scroller ? scroller->bar : nullptr;
 }
 
 int scrollPosition(HWND dialog) {
-    Window* window = windowManager().get(dialog);
-    return window ? window->childrenScrolled : 0;
+    ContentScroll* scroller = scrollOf(dialog);
+    return scroller ? scroller->position : 0;
 }
 
 void scrollTo(HWND dialog, int position) {
-    Scroller* scroller = scrollerOf(dialog);
-    Window* window = windowManager().get(dialog);
-    if (!scroller || !window)
+    ContentScroll* scroller = scrollOf(dialog);
+    if (!scroller)
         return;
     position = std::clamp(position, 0, furthest(dialog, *scroller));
-    if (position == window->childrenScrolled)
+    if (position == scroller->position)
         return;
-    window->childrenScrolled = position;
-    placeBar(dialog, *scroller);
+    scroller->position = position;
+    placeBar(*windowManager().get(dialog));
     windowManager().geometryChanged();
     windowManager().invalidateTree(dialog, true);
 }
@@ -216,27 +224,20 @@ void scrollByWheel(HWND dialog, WPARAM wParam) {
     scrollTo(dialog, scrollPosition(dialog) - turn * kWheelNotchRows / WHEEL_DELTA);
 }
 
-LPARAM contentPoint(HWND dialog, LPARAM lParam) {
-    const int scrolled = scrollPosition(dialog);
-    if (!scrolled)
-        return lParam;
-    const int x = static_cast<short>(LOWORD(lParam));
-    const int y = static_cast<short>(HIWORD(lParam));
-    return MAKELPARAM(x, y + scrolled);
-}
-
 void scrollIntoView(HWND dialog, HWND control) {
-    if (!isScrolling(dialog))
+    Window* window = windowManager().get(dialog);
+    if (!window || !window->scroll)
         return;
     // The child of the dialog that holds the control: its place is in the dialog's contents.
     Window* child = windowManager().get(control);
     while (child && child->isChild() && child->parent != dialog)
         child = windowManager().get(child->parent);
-    if (!child || !child->isChild())
+    if (!child || !child->isChild() || child->handle == window->scroll->bar)
         return;
-    const int top = child->rect.top;
-    const int bottom = child->rect.bottom;
-    const int shown = scrollPosition(dialog);
+    const Margins margins = marginsOf(*window);
+    const int top = child->rect.top - margins.top;
+    const int bottom = child->rect.bottom + margins.bottom;
+    const int shown = window->scroll->position;
     const int height = visibleHeight(dialog);
     if (top < shown || bottom - top > height)
         scrollTo(dialog, top);

@@ -1,5 +1,6 @@
 #include "DialogWindow.h"
 
+#include "DialogNavigation.h"
 #include "DialogScroll.h"
 #include "controls/ControlLook.h"
 #include "window/WindowManager.h"
@@ -36,12 +37,13 @@ void attach(HWND hwnd, LPARAM createParam) {
 
 LRESULT defaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND: {
-        RECT client;
-        GetClientRect(hwnd, &client);
-        fillSolid(reinterpret_cast<HDC>(wParam), client, kFaceColour);
+    case WM_ERASEBKGND:
+        if (Window* window = windowManager().get(hwnd))
+            fillSolid(reinterpret_cast<HDC>(wParam), window->shownClientRect(), kFaceColour);
         return 1;
-    }
+    case WM_NEXTDLGCTL:
+        moveFocusOn(hwnd, wParam == 0);
+        return 0;
     case WM_CLOSE:
         PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
@@ -62,9 +64,6 @@ LRESULT defaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE)
         attach(hwnd, lParam);
-    // A scrolled dialog's own taps land where its controls stand, as on one that fits.
-    if (message >= WM_MOUSEMOVE && message <= WM_LBUTTONDBLCLK)
-        lParam = contentPoint(hwnd, lParam);
     DialogState* state = stateOf(hwnd);
     DLGPROC proc = state ? state->proc : nullptr;
     INT_PTR taken = proc ? proc(hwnd, message, wParam, lParam) : FALSE;

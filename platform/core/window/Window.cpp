@@ -29,4 +29,10 @@ RECT Window::clientRect() const {
     return RECT{0, 0, area.right - area.left, area.bottom - area.top};
 }
 
+RECT Window::shownClientRect() const {
+    RECT client = clientRect();
+    const int scrolled = scrollPosition();
+    return RECT{client.left, client.top + scrolled, client.right, client.bottom + scrolled};
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "WindowClass.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ struct Insets {
 
 // The non-client edges a style adds around the client area.
 Insets nonClientInsets(DWORD style);
+
+// A window whose contents scroll keeps its client coordinates as the contents' own: its client origin
+// lies `position` rows above the top of its client area, for its painting, its input, its children's
+// places and the coordinate conversions alike, so a program that lays it out or draws on it needs to
+// know nothing of the scrolling.
+struct ContentScroll {
+    int position = 0; // rows of the contents scrolled away above the client area
+    int contentHeight = 0;
+    HWND bar = nullptr; // the scroll bar: a child, but none of the window's controls
+    int grab = -1;      // while the bar's thumb is dragged: where in the thumb the stylus holds it
+};
 
 struct Window {
     static constexpr uint64_t kNeverPainted = UINT64_MAX;
@@ -49,9 +61,8 @@ struct Window {
     uint64_t serial = 0; // creation order
     bool destroying = false;
     bool nonClientDirty = false; // the frame and caption wait to be drawn
-    // How far a scrolling dialog's children stand moved up; their rects keep the unscrolled places, so
-    // a program that lays them out again needs to know nothing of the scrolling.
-    int childrenScrolled = 0;
+    // Set while the window's contents are taller than its client area (a dialog on a low screen).
+    std::optional<ContentScroll> scroll;
     // Stands for a top-level window of another copy of the program, found through the instance channel;
     // it is in no window list and only SetForegroundWindow does anything with it.
     bool remote = false;
@@ -67,6 +78,9 @@ struct Window {
     RECT clientArea() const;
     // The client area with its top-left corner at (0, 0).
     RECT clientRect() const;
+    int scrollPosition() const { return scroll ? scroll->position : 0; }
+    // The part of the client coordinates that shows: the client rectangle moved down by the scrolling.
+    RECT shownClientRect() const;
 };
 
 } // namespace platform

@@ -188,6 +188,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         window->style &= ~WS_DISABLED;
     } else {
         window->style |= WS_DISABLED;
+        windowManager().focusCannotStay(hwnd);
         auto& activation = windowManager().activation();
         if (windowManager().tree().isWithin(activation.focus(), hwnd))
             activation.setFocus(nullptr);

@@ -3,6 +3,7 @@
 #include "InstanceChannel.h"
 #include "NonClient.h"
 #include "gdi/ScreenSurface.h"
+#include "platform/dialogs.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -155,6 +156,7 @@ bool WindowManager::show(HWND hwnd, int command) {
         if (shown)
             exposeBeneath(area, hwnd);
         geometryChanged();
+        focusCannotStay(hwnd);
         activation_.leave(hwnd);
         return true;
     }
@@ -170,6 +172,14 @@ bool WindowManager::show(HWND hwnd, int command) {
     return wasVisible;
 }
 
+void WindowManager::focusCannotStay(HWND hwnd) {
+    Window* window = get(hwnd);
+    HWND focus = activation_.focus();
+    if (!window || !window->isChild() || !focus || !tree_.isWithin(focus, hwnd))
+        return;
+    SendMessageW(tree_.rootOf(hwnd), WM_NEXTDLGCTL, 0, 0);
+}
+
 bool WindowManager::move(HWND hwnd, const RECT& rect, bool repaint) {
     Window* window = get(hwnd);
     if (!window)
@@ -179,7 +189,7 @@ bool WindowManager::move(HWND hwnd, const RECT& rect, bool repaint) {
     bool resized = window->width() != rect.right - rect.left || window->height() != rect.bottom - rect.top;
     window->rect =
         RECT{rect.left, rect.top, std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
-    window->update.clip(window->clientRect());
+    window->update.clip(window->shownClientRect());
     // Whatever the repaint flag says, nothing may keep the picture of a window that moved away.
     if (shown)
         exposeBeneath(oldArea, hwnd);
@@ -195,7 +205,7 @@ bool WindowManager::invalidate(HWND hwnd, const RECT* rect, bool erase) {
     Window* window = get(hwnd);
     if (!window)
         return false;
-    RECT client = window->clientRect();
+    RECT client = window->shownClientRect();
     window->update.add(rect ? rectIntersection(*rect, client) : client, erase);
     return true;
 }
@@ -204,7 +214,7 @@ void WindowManager::invalidateTree(HWND hwnd, bool erase) {
     Window* window = get(hwnd);
     if (!window)
         return;
-    window->update.add(window->clientRect(), erase);
+    window->update.add(window->shownClientRect(), erase);
     for (HWND child : window->children)
         if (Window* c = get(child); c && c->hasVisibleStyle())
             invalidateTree(child, erase);

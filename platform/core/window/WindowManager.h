@@ -76,6 +76,10 @@ public:
     // Windows that never take the activation (the shell's taskbar).
     bool canActivate(const Window& window) const;
 
+    // The window was disabled or hidden: when the focus is in it, a dialog it lies in moves the focus on
+    // to its next control (WM_NEXTDLGCTL), so the focus never rests where the keys cannot reach it.
+    void focusCannotStay(HWND hwnd);
+
     // The client areas of the window and of every visible window inside it wait to be painted.
     void invalidateTree(HWND hwnd, bool erase);
 

@@ -86,18 +86,18 @@ RECT WindowTree::screenRect(const Window& window) const {
     if (!parent)
         return window.rect;
     POINT origin = clientOrigin(*parent);
-    return rectOffset(window.rect, origin.x, origin.y - parent->childrenScrolled);
+    return rectOffset(window.rect, origin.x, origin.y);
 }
 
 POINT WindowTree::clientOrigin(const Window& window) const {
     RECT outer = screenRect(window);
     RECT area = window.clientArea();
-    return POINT{outer.left + area.left, outer.top + area.top};
+    return POINT{outer.left + area.left, outer.top + area.top - window.scrollPosition()};
 }
 
 RECT WindowTree::clientScreenRect(const Window& window) const {
     POINT origin = clientOrigin(window);
-    return rectOffset(window.clientRect(), origin.x, origin.y);
+    return rectOffset(window.shownClientRect(), origin.x, origin.y);
 }
 
 bool WindowTree::isVisible(const Window& window) const {

@@ -30,7 +30,9 @@ public:
     void sendToBack(HWND hwnd);
 
     RECT screenRect(const Window& window) const;
+    // Where client (0, 0) lies on the screen: above the client area by what the window has scrolled.
     POINT clientOrigin(const Window& window) const;
+    // The client area that shows, on the screen.
     RECT clientScreenRect(const Window& window) const;
     // Visible itself and every ancestor.
     bool isVisible(const Window& window) const;

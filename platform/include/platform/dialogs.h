@@ -50,6 +50,8 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 // Messages.
 #define WM_INITDIALOG 0x0110
 #define WM_GETDLGCODE 0x0087
+// To a dialog: the focus to its next control (wParam 0) or the previous one (wParam 1) in tab order.
+#define WM_NEXTDLGCTL 0x0028
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
 #define BM_GETSTATE 0x00F2
@@ -98,12 +100,18 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define BST_PUSHED 0x0004
 #define BN_CLICKED 0
 
-// What a control answers to WM_GETDLGCODE: the dialog keys it takes for itself.
+// What a control answers to WM_GETDLGCODE: the dialog keys it takes for itself, and what kind of
+// control it is to the dialog's keys (DLGC_STATIC: it never takes the focus).
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004
 #define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
 #define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
 
 // Owner-drawn items.
 #define ODT_BUTTON 4

@@ -179,6 +179,11 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+// Which of the two: the key messages carry VK_SHIFT and VK_CONTROL, GetKeyState knows either side.
+#define VK_LSHIFT 0xA0
+#define VK_RSHIFT 0xA1
+#define VK_LCONTROL 0xA2
+#define VK_RCONTROL 0xA3
 
 // System cursors.
 #define IDC_ARROW MAKEINTRESOURCEW(32512)
