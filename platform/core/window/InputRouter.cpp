@@ -9,7 +9,14 @@
 namespace platform {
 namespace {
 constexpr WPARAM kOkCommand = 1; // the dialog's OK command
-}
+
+struct SidedKey {
+    UINT generic;
+    UINT left;
+    UINT right;
+};
+constexpr SidedKey kSidedKeys[] = {{VK_SHIFT, VK_LSHIFT, VK_RSHIFT}, {VK_CONTROL, VK_LCONTROL, VK_RCONTROL}};
+} // namespace
 
 void InputRouter::push(const InputEvent& event) {
     std::lock_guard lock(mutex_);
@@ -40,9 +47,18 @@ void InputRouter::reset() {
     keysDown_.reset();
 }
 
-void InputRouter::noteTaken(const MSG& msg) {
-    if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam < keysDown_.size())
-        keysDown_[msg.wParam] = msg.message == WM_KEYDOWN;
+UINT InputRouter::noteKey(UINT key, bool down) {
+    for (const SidedKey& sided : kSidedKeys) {
+        if (key != sided.generic && key != sided.left && key != sided.right)
+            continue;
+        // A driver that cannot tell the two apart presses the left one.
+        keysDown_[key == sided.right ? sided.right : sided.left] = down;
+        keysDown_[sided.generic] = keysDown_[sided.left] || keysDown_[sided.right];
+        return sided.generic;
+    }
+    if (key < keysDown_.size())
+        keysDown_[key] = down;
+    return key;
 }
 
 void InputRouter::route(const InputEvent& event) {
@@ -90,6 +106,9 @@ void InputRouter::route(const InputEvent& event) {
 }
 
 void InputRouter::routeKey(const InputEvent& event) {
+    UINT key = event.key;
+    if (event.kind != InputEvent::Kind::Char)
+        key = noteKey(key, event.kind == InputEvent::Kind::KeyDown);
     Activation& activation = manager_.activation();
     HWND target = activation.focus() ? activation.focus() : activation.active();
     Window* window = manager_.get(target);
@@ -100,15 +119,15 @@ void InputRouter::routeKey(const InputEvent& event) {
         return;
     }
     // The help key opens help wherever the focus is; it is not a key the program steers with.
-    if (event.key == VK_F1) {
+    if (key == VK_F1) {
         if (event.kind == InputEvent::Kind::KeyDown && activation.active())
             post(activation.active(), WM_HELP, 0, 0);
         return;
     }
     if (event.kind == InputEvent::Kind::KeyDown)
-        post(target, WM_KEYDOWN, event.key, 1 | kHostKeyFlag | (LPARAM(event.ch & 0xFF) << 16));
+        post(target, WM_KEYDOWN, key, 1 | kHostKeyFlag | (LPARAM(event.ch & 0xFF) << 16));
     else
-        post(target, WM_KEYUP, event.key, 1 | kKeyUpFlags);
+        post(target, WM_KEYUP, key, 1 | kKeyUpFlags);
 }
 
 void InputRouter::routeStylus(const InputEvent& event) {

@@ -30,15 +30,17 @@ public:
     bool drain();
     // The last stylus position, in screen coordinates.
     POINT lastStylus() const { return stylus_; }
-    // Keys are down or up as of the key messages the program has taken from the queue, so a key's
-    // state matches the message being handled rather than input still waiting behind it.
-    void noteTaken(const MSG& msg);
+    // Keys are down or up as their events arrive, whether or not a window takes their messages, so a
+    // key let go while its window went never stays down. The left and right Shift (and Ctrl) are held
+    // apart; the generic code is down while either is.
     bool isDown(UINT key) const { return key < keysDown_.size() && keysDown_[key]; }
     void reset();
 
 private:
     void route(const InputEvent& event);
     void routeKey(const InputEvent& event);
+    // Notes a key going down or up; answers the code its message carries (Shift for either Shift).
+    UINT noteKey(UINT key, bool down);
     void routeStylus(const InputEvent& event);
     void routeWheel(const InputEvent& event);
     void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

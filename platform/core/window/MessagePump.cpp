@@ -21,11 +21,8 @@ bool MessagePump::next(MSG* out, const MessageFilter& filter, bool remove, bool 
         auto acceptsQueued = [&](const MSG& m) {
             return filter.acceptsMessage(m.message) && acceptsWindow(m.hwnd, filter);
         };
-        if (manager_.queue().take(acceptsQueued, remove, out)) {
-            if (remove)
-                manager_.input().noteTaken(*out);
+        if (manager_.queue().take(acceptsQueued, remove, out))
             return true;
-        }
 
         DWORD time = clock().tickCount();
         POINT where = manager_.input().lastStylus();

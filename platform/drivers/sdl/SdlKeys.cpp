@@ -31,10 +31,10 @@ HostKey hostKeyFor(SDL_Keycode key) {
         {SDLK_END, {VK_END}},
         {SDLK_PAGEUP, {VK_PRIOR}},
         {SDLK_PAGEDOWN, {VK_NEXT}},
-        {SDLK_LSHIFT, {VK_SHIFT}},
-        {SDLK_RSHIFT, {VK_SHIFT}},
-        {SDLK_LCTRL, {VK_CONTROL}},
-        {SDLK_RCTRL, {VK_CONTROL}},
+        {SDLK_LSHIFT, {VK_LSHIFT}},
+        {SDLK_RSHIFT, {VK_RSHIFT}},
+        {SDLK_LCTRL, {VK_LCONTROL}},
+        {SDLK_RCTRL, {VK_RCONTROL}},
     };
     for (const Mapping& m : mappings)
         if (m.key == key)
