@@ -103,6 +103,34 @@ TEST_F(DialogScript, ClickWithoutADialogFails) {
     EXPECT_EQ(script.failures(), 1);
 }
 
+TEST_F(DialogScript, ShiftTabIsScriptedAndAFailedExpectFocusNamesWhatHasTheFocus) {
+    TemplateWriter two(WS_POPUP | WS_CAPTION, u"Two", 100, 50);
+    two.control(u"BUTTON", IDOK, BS_PUSHBUTTON | WS_TABSTOP, RECT{5, 30, 45, 44}, u"OK")
+        .control(u"BUTTON", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, RECT{50, 30, 90, 44}, u"Cancel");
+    dialogHandler() = [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (message != WM_INITDIALOG)
+            return std::nullopt;
+        SetFocus(GetDlgItem(hwnd, IDOK));
+        return FALSE;
+    };
+    follow("expect-focus 1\n"
+           "key tab\n"
+           "expect-focus 2\n"
+           "keydown shift\n"
+           "key tab\n"
+           "keyup shift\n"
+           "expect-focus 1\n"
+           "expect-focus 2\n"
+           "key escape\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(two.get()), IDCANCEL);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(script.failures(), 1);
+    EXPECT_NE(messages.find("script line 8: the focus is on control 1 \"OK\", not on control 2"),
+              std::string::npos)
+        << messages;
+}
+
 // A control the player cannot reach is not pressed by a script either: the click fails instead.
 class UnreachableClick : public DialogScript {
 protected:

@@ -113,6 +113,8 @@ TEST(HeadlessScriptChecking, EveryLineIsCheckedBeforeAnyRunsAndTheFirstBadOneIsN
         {"wait 4294967296", "number out of range (0 to 2147483647)"},
         {"tap 4294967297 4294967297", "number out of range (-32768 to 32767)"},
         {"click 70000", "number out of range (0 to 65535)"},
+        {"expect-focus", "expect-focus needs a control id"},
+        {"keydown shift+tab", "unknown key \"shift+tab\""},
         {"expect-pixel 99999 0 FFFFFF", "number out of range (-32768 to 32767)"},
         {"expect-pixel 1 2 red", "expect-pixel needs X Y RRGGBB"},
         {"menu Game", "menu needs TITLE/ENTRY"},

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <sys/stat.h>
@@ -117,6 +118,20 @@ std::string readUtf8(const std::string& text, std::u16string* out) {
     return "";
 }
 
+// What holds the focus, as a failed expect-focus names it.
+std::string focusShown(HWND focus) {
+    if (!focus)
+        return "no window";
+    WCHAR text[kMaxShownBytes + 1] = {};
+    GetWindowTextW(focus, text, static_cast<int>(std::size(text)));
+    const std::string named = quoted(toUtf8(text));
+    if (focus == topDialog())
+        return "the dialog " + named + " itself";
+    if (GetParent(focus) == topDialog())
+        return "control " + std::to_string(GetWindowLongW(focus, GWL_ID)) + " " + named;
+    return "the window " + named;
+}
+
 std::string readKey(Command& command) {
     if (command.argument.empty())
         return command.name + " needs a key name";
@@ -146,7 +161,8 @@ std::string readCount(Command& command) {
 }
 
 std::string readControlId(Command& command) {
-    return readNumbers(command.argument, &command.numbers, 1, 0, kMaxControlId, "click needs a control id");
+    return readNumbers(command.argument, &command.numbers, 1, 0, kMaxControlId,
+                       command.name + " needs a control id");
 }
 
 std::string readText(Command& command) {
@@ -222,6 +238,7 @@ constexpr CommandRule kCommands[] = {{"key", readKey},
                                      {"quit", readNothing},
                                      {"menu", readMenuPath},
                                      {"click", readControlId},
+                                     {"expect-focus", readControlId},
                                      {"answer", readAnswer}};
 
 std::string check(Command& command) {
@@ -239,10 +256,14 @@ bool scriptKey(const std::string& name, UINT* vk, WCHAR* ch) {
         UINT vk;
         WCHAR ch;
     };
-    static const Named named[] = {{"left", VK_LEFT, 0},       {"right", VK_RIGHT, 0},
-                                  {"up", VK_UP, 0},           {"down", VK_DOWN, 0},
-                                  {"enter", VK_RETURN, '\r'}, {"escape", VK_ESCAPE, 0x1B},
-                                  {"space", VK_SPACE, u' '},  {"f1", VK_F1, 0}};
+    // Every key a dialog answers, and those the name entry edits with.
+    static const Named named[] = {{"left", VK_LEFT, 0},          {"right", VK_RIGHT, 0},
+                                  {"up", VK_UP, 0},              {"down", VK_DOWN, 0},
+                                  {"enter", VK_RETURN, u'\r'},   {"escape", VK_ESCAPE, 0x1B},
+                                  {"space", VK_SPACE, u' '},     {"f1", VK_F1, 0},
+                                  {"tab", VK_TAB, u'\t'},        {"shift", VK_SHIFT, 0},
+                                  {"backspace", VK_BACK, u'\b'}, {"delete", VK_DELETE, 0},
+                                  {"home", VK_HOME, 0},          {"end", VK_END, 0}};
     for (const Named& n : named)
         if (name == n.name) {
             *vk = n.vk;
@@ -425,6 +446,10 @@ bool HeadlessScript::run(const Command& command, InputSink& sink, VirtualClock& 
     }
     if (name == "click" || name == "answer")
         return runDialogCommand(command, sink);
+    if (name == "expect-focus") {
+        expectFocus(command);
+        return false;
+    }
     if (name == "expect-window") {
         if (!visibleWindowTitled(command.text))
             fail(command, "no visible window titled " + quoted(command.argument));
@@ -463,6 +488,14 @@ bool HeadlessScript::runDialogCommand(const Command& command, InputSink& sink) {
     }
     tapAt(sink, centre.x, centre.y);
     return true;
+}
+
+void HeadlessScript::expectFocus(const Command& command) {
+    const int id = static_cast<int>(command.numbers[0]);
+    const HWND focus = GetFocus();
+    if (focus && focus == dialogControl(id))
+        return;
+    fail(command, "the focus is on " + focusShown(focus) + ", not on control " + std::to_string(id));
 }
 
 void HeadlessScript::runScreenCommand(const Command& command, VirtualClock& clock) {

@@ -3,7 +3,9 @@
 // Commands: key NAME, keydown NAME, keyup NAME, tap X Y, type TEXT, wait MS, frames N,
 // menu TITLE/ENTRY[/ENTRY], click ID (taps the control of the topmost dialog), answer BUTTON [TEXT]
 // (ok, cancel, yes or no, for the dialog or message box open now, or else the next to open, TEXT
-// typed into it first), screenshot FILE (once pending paints reached the screen), expect-window TITLE, expect-pixel X Y RRGGBB, quit.
+// typed into it first), screenshot FILE (once pending paints reached the screen), expect-window TITLE,
+// expect-pixel X Y RRGGBB, expect-focus ID (the control of the topmost dialog with that id has the
+// focus), quit.
 
 #include "Driver.h"
 #include "MenuChooser.h"
@@ -25,7 +27,7 @@ public:
         std::string name;
         std::string argument; // the rest of the line
         // What the argument says, read when the script is parsed.
-        std::vector<long> numbers; // tap, click; wait and frames in ms; expect-pixel's X, Y and colour
+        std::vector<long> numbers; // tap, click, expect-focus; wait and frames in ms; expect-pixel's X, Y, colour
         UINT vk = 0;               // key, keydown, keyup
         WCHAR ch = 0;
         int button = 0;      // answer
@@ -57,6 +59,7 @@ private:
     bool run(const Command& command, InputSink& sink, VirtualClock& clock);
     // click and answer: they press the buttons of dialogs and message boxes.
     bool runDialogCommand(const Command& command, InputSink& sink);
+    void expectFocus(const Command& command);
     // screenshot and expect-pixel: they look at the emulated screen.
     void runScreenCommand(const Command& command, VirtualClock& clock);
     void takeScreenshot(const Command& command);
