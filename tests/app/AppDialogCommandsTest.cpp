@@ -232,15 +232,15 @@ TEST_F(AppDialogCommandsTest, TheKeyboardReadsTheTroubleshooterWithTabToNextAndS
     };
     runWith(app, {[&] { EXPECT_TRUE(session.chooseMenu(u"Help/TroubleShooter")); }, noteAndPress(VK_TAB, u'\t'),
                   noteAndPress(VK_TAB, u'\t'), noteAndPress(VK_SPACE, u' '), noteAndPress(VK_SPACE, u' '),
-                  noteAndPress(VK_SPACE, u' '), noteAndPress(VK_SPACE, u' '), noteAndPress(VK_TAB, u'\t'),
-                  noteAndPress(VK_SPACE, u' '), [&] { note(); }});
+                  noteAndPress(VK_SPACE, u' '), noteAndPress(VK_SPACE, u' '), noteAndPress(VK_SPACE, u' '),
+                  [&] { note(); }});
     const int next = TipsDialog::kNextId, close = TipsDialog::kCloseId;
     auto page = [](int k) { return utf16("Nomlet troubleshooter " + std::to_string(k) + "/5"); };
-    EXPECT_EQ(captions, (std::vector<std::u16string>{page(1), page(1), page(1), page(2), page(3), page(4), page(5),
-                                                     page(5), u""}));
+    EXPECT_EQ(captions,
+              (std::vector<std::u16string>{page(1), page(1), page(1), page(2), page(3), page(4), page(5), u""}));
     // The dialog itself has the focus at first. Back is disabled on the first page, and Next on the
-    // last, where it gives the focus up.
-    EXPECT_EQ(focused, (std::vector<int>{0, close, next, next, next, next, 0, close, 0}));
+    // last, where it hands the focus on to Close.
+    EXPECT_EQ(focused, (std::vector<int>{0, close, next, next, next, next, close, 0}));
     EXPECT_EQ(app.count(FrameWindow::kCommandTroubleshooter), 1);
 }
 
