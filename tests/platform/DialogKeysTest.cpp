@@ -59,15 +59,11 @@ protected:
             }
             return std::nullopt;
         };
-        for (UINT key : keys) {
+        for (UINT key : keys)
             session.whenWaiting([this, key] {
                 noteFocus();
                 press(key);
             });
-            // Shift is let go once the dialog has had the Tab, as a hand lets it go.
-            if (key == kShiftTab)
-                session.whenWaiting([this] { session.keyUp(VK_SHIFT); });
-        }
         if (!lastKeyEnds)
             session.whenWaiting([this] {
                 noteFocus();
@@ -90,8 +86,10 @@ protected:
 
     void press(UINT key) {
         if (key == kShiftTab) {
+            // In one burst: Shift is still down while the Tab is handled, though let go since.
             session.keyDown(VK_SHIFT);
             session.key(VK_TAB, u'\t');
+            session.keyUp(VK_SHIFT);
         } else {
             session.key(key, key == VK_SPACE ? u' ' : 0);
         }

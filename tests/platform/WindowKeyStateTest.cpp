@@ -41,6 +41,23 @@ TEST_F(KeyState, ShiftLetGoWhileItsWindowWasDestroyedIsUp) {
     EXPECT_EQ(count(dialog, WM_KEYUP), 0) << "the release was dropped with the dialog's messages";
 }
 
+TEST_F(KeyState, AKeyIsAsItWasWhenTheMessageBeingHandledArrived) {
+    std::vector<bool> shiftAtTab;
+    handler() = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_KEYDOWN && wParam == VK_TAB)
+            shiftAtTab.push_back(down(VK_SHIFT) && down(VK_RSHIFT) && !down(VK_LSHIFT));
+        return std::nullopt;
+    };
+    // A quick Shift+Tab: all of it arrives before the program takes the Tab.
+    session.keyDown(VK_RSHIFT);
+    session.key(VK_TAB, u'\t');
+    session.keyUp(VK_RSHIFT);
+    session.key(VK_TAB, u'\t');
+    session.runUntilIdle();
+    EXPECT_EQ(shiftAtTab, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(down(VK_SHIFT));
+}
+
 TEST_F(KeyState, AKeyThatNoWindowTakesStillGoesDownAndUp) {
     EnableWindow(main, FALSE);
     session.keyDown(VK_SHIFT);

@@ -47,18 +47,49 @@ void InputRouter::reset() {
     keysDown_.reset();
 }
 
-UINT InputRouter::noteKey(UINT key, bool down) {
+UINT InputRouter::noteKey(UINT key, bool down, LPARAM* flags) {
     for (const SidedKey& sided : kSidedKeys) {
         if (key != sided.generic && key != sided.left && key != sided.right)
             continue;
         // A driver that cannot tell the two apart presses the left one.
-        keysDown_[key == sided.right ? sided.right : sided.left] = down;
+        const bool right = key == sided.right;
+        const UINT side = right ? sided.right : sided.left;
+        *flags = (keysDown_[side] ? kWasDownFlag : 0) | (right ? kRightSideFlag : 0);
+        keysDown_[side] = down;
         keysDown_[sided.generic] = keysDown_[sided.left] || keysDown_[sided.right];
         return sided.generic;
     }
-    if (key < keysDown_.size())
+    *flags = 0;
+    if (key < keysDown_.size()) {
+        *flags = keysDown_[key] ? kWasDownFlag : 0;
         keysDown_[key] = down;
+    }
     return key;
+}
+
+bool InputRouter::isSideDown(UINT generic, UINT side, bool right) const {
+    MSG queued{};
+    auto keyMessage = [&](const MSG& m) {
+        return (m.message == WM_KEYDOWN || m.message == WM_KEYUP) && m.wParam == generic &&
+               (m.lParam & kHostKeyFlag) && ((m.lParam & kRightSideFlag) != 0) == right;
+    };
+    if (manager_.queue().take(keyMessage, false, &queued))
+        return (queued.lParam & kWasDownFlag) != 0;
+    return side < keysDown_.size() && keysDown_[side];
+}
+
+bool InputRouter::isDown(UINT key) const {
+    for (const SidedKey& sided : kSidedKeys) {
+        const bool left = isSideDown(sided.generic, sided.left, false);
+        const bool right = isSideDown(sided.generic, sided.right, true);
+        if (key == sided.generic)
+            return left || right;
+        if (key == sided.left)
+            return left;
+        if (key == sided.right)
+            return right;
+    }
+    return isSideDown(key, key, false);
 }
 
 void InputRouter::route(const InputEvent& event) {
@@ -107,8 +138,9 @@ void InputRouter::route(const InputEvent& event) {
 
 void InputRouter::routeKey(const InputEvent& event) {
     UINT key = event.key;
+    LPARAM keyFlags = 0;
     if (event.kind != InputEvent::Kind::Char)
-        key = noteKey(key, event.kind == InputEvent::Kind::KeyDown);
+        key = noteKey(key, event.kind == InputEvent::Kind::KeyDown, &keyFlags);
     Activation& activation = manager_.activation();
     HWND target = activation.focus() ? activation.focus() : activation.active();
     Window* window = manager_.get(target);
@@ -125,9 +157,9 @@ void InputRouter::routeKey(const InputEvent& event) {
         return;
     }
     if (event.kind == InputEvent::Kind::KeyDown)
-        post(target, WM_KEYDOWN, key, 1 | kHostKeyFlag | (LPARAM(event.ch & 0xFF) << 16));
+        post(target, WM_KEYDOWN, key, 1 | kHostKeyFlag | keyFlags | (LPARAM(event.ch & 0xFF) << 16));
     else
-        post(target, WM_KEYUP, key, 1 | kKeyUpFlags);
+        post(target, WM_KEYUP, key, 1 | kHostKeyFlag | kKeyUpFlags | keyFlags);
 }
 
 void InputRouter::routeStylus(const InputEvent& event) {

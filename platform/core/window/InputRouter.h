@@ -22,6 +22,9 @@ public:
     // bits 16-23 and kHostKeyFlag marks it, so TranslateMessage need not guess from the key code.
     static constexpr LPARAM kHostKeyFlag = LPARAM(1) << 25;
     static constexpr LPARAM kKeyUpFlags = LPARAM(0xC0000000u);
+    // The key was down before this message; and it is the right-hand one of a pair (Shift, Ctrl).
+    static constexpr LPARAM kWasDownFlag = LPARAM(1) << 30;
+    static constexpr LPARAM kRightSideFlag = LPARAM(1) << 24;
 
     explicit InputRouter(WindowManager& manager) : manager_(manager) {}
 
@@ -30,17 +33,22 @@ public:
     bool drain();
     // The last stylus position, in screen coordinates.
     POINT lastStylus() const { return stylus_; }
-    // Keys are down or up as their events arrive, whether or not a window takes their messages, so a
-    // key let go while its window went never stays down. The left and right Shift (and Ctrl) are held
-    // apart; the generic code is down while either is.
-    bool isDown(UINT key) const { return key < keysDown_.size() && keysDown_[key]; }
+    // A key is down or up as of the key message being handled: one whose message is still queued is as
+    // it was before that message, so Shift let go in the same burst as a Tab is still down while the
+    // Tab is handled. Any other key is as its last event left it, whether or not a window took its
+    // message, so a key let go while its window went never stays down. The left and right Shift (and
+    // Ctrl) are held apart; the generic code is down while either is.
+    bool isDown(UINT key) const;
     void reset();
 
 private:
     void route(const InputEvent& event);
     void routeKey(const InputEvent& event);
-    // Notes a key going down or up; answers the code its message carries (Shift for either Shift).
-    UINT noteKey(UINT key, bool down);
+    // Notes a key going down or up; answers the code its message carries (Shift for either Shift) and
+    // the flags that say which side it is and whether it was down before.
+    UINT noteKey(UINT key, bool down, LPARAM* flags);
+    // One key (or one side of a pair) as of the key message being handled.
+    bool isSideDown(UINT generic, UINT side, bool right) const;
     void routeStylus(const InputEvent& event);
     void routeWheel(const InputEvent& event);
     void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
