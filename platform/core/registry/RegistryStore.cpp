@@ -233,16 +233,20 @@ void RegistryStore::ensureLoaded() {
 }
 
 void RegistryStore::openFolder() {
-    if (dir_.empty())
+    if (dir_.empty() || adoptHeldFolder())
         return;
-    if (const int held = settingsFolderLock().heldFolder(dir_); held >= 0) {
-        folder_.reset(fcntl(held, F_DUPFD_CLOEXEC, 0));
-        heldForTheRun_ = true;
-        return;
-    }
     // Missing, it is made at the first save.
     folder_.reset(openConfigDir(dir_));
     folderError_ = folder_.ok() ? 0 : errno;
+}
+
+bool RegistryStore::adoptHeldFolder() {
+    const int held = settingsFolderLock().heldFolder(dir_);
+    if (held < 0)
+        return false;
+    folder_.reset(fcntl(held, F_DUPFD_CLOEXEC, 0));
+    heldForTheRun_ = true;
+    return true;
 }
 
 void RegistryStore::report(const FileRead& read) {
@@ -345,6 +349,9 @@ LONG RegistryStore::trySave(LockWait wait) {
 }
 
 bool RegistryStore::prepareFolder(std::string& problem) {
+    // The program's entry may take the folder after the store's first use: from then on it works there.
+    if (!heldForTheRun_)
+        adoptHeldFolder();
     if (folder_.ok()) {
         // Made again it would hold only this run's changes, and nothing that removed it asked for that.
         struct stat info;

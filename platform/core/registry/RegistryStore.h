@@ -103,6 +103,8 @@ private:
 
     void ensureLoaded();
     void openFolder();
+    // Works in the folder the program holds for its run, when it holds this one.
+    bool adoptHeldFolder();
     FileRead readFile(RegistryData& data) const;
     void report(const FileRead& read);
     LONG trySave(LockWait wait);
