@@ -10,5 +10,8 @@ namespace platform {
 std::string configDir();
 // Creates dir and any missing parents, owner-only (0700). False with errno set on failure.
 bool makeConfigDir(const std::string& dir);
+// Opens dir for the file calls made relative to it; close-on-exec, so a program we start (the help
+// viewer) never keeps it. -1 with errno set on failure.
+int openConfigDir(const std::string& dir);
 
 } // namespace platform

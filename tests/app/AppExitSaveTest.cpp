@@ -1,5 +1,6 @@
 // Exit stores every setting, the records and the champions table; the settings file is replaced once
-// for all of it, so a kill during the exit leaves the old state or the new one, never a mix.
+// for all of it, so a kill during the exit leaves the old state or the new one, never a mix, and no
+// lock but the folder's own can hold the save up.
 
 #include "frame/FrameTestSupport.h"
 
@@ -20,9 +21,9 @@ using frametest::TestApp;
 int renames = 0;
 int syncs = 0;
 
-int countingRename(const char* from, const char* to) {
+int countingRename(int folder, const char* from, const char* to) {
     ++renames;
-    return ::rename(from, to);
+    return ::renameat(folder, from, folder, to);
 }
 
 int countingSync(int fd) {
@@ -61,7 +62,7 @@ TEST_F(AppTest, ExitWithTheDefaultSettingsReplacesTheFileOnceWithAtMostTwoSyncs)
         }});
         app.run();
         app.shutdown();
-    } // the application's end writes the champions table
+    }          // the application's end writes the champions table
     restart(); // the end of the program saves what is pending
     ASSERT_TRUE(counted);
     EXPECT_EQ(renames, 1);
@@ -78,15 +79,13 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
-// Another program keeps the settings locked through the whole run: the run still ends after the exit's
-// bounded wait, and its last word is that this run's settings are lost, not a promise of a later try.
-TEST_F(AppTest, AnExitWithTheSettingsLockedElsewhereEndsAndSaysTheChangesAreNotSaved) {
+// The program holds its folder's lock for the whole run, and its saves take no other: a lock another
+// program keeps on the store's old lock file holds up neither the run nor its save at exit.
+TEST_F(AppTest, TheProgramsSavesWaitForNoLockButTheFoldersItHolds) {
     settings.launchCount = 1;
     ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
     restart();
     const std::string home = std::getenv("NOMLET2_HOME");
-    const std::string before = readText(home + "/registry.reg");
-    ASSERT_NE(before, "");
     const int holder = ::open((home + "/registry.reg.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
@@ -94,18 +93,18 @@ TEST_F(AppTest, AnExitWithTheSettingsLockedElsewhereEndsAndSaysTheChangesAreNotS
     const std::string script = home + "/exit.script";
     const std::string errors = home + "/errors.txt";
     std::ofstream(script) << "frames 10\n";
-    // The generous limit only tells a hang from the exit's short wait.
+    // The generous limit only tells a hang.
     const int code = testsupport::runChildProcess(
         "/bin/sh", {"-c", "exec \"$0\" --headless --script \"$1\" 2>\"$2\"",
                     std::string(NOMLET2_BINARY_DIR) + "/nomlet2", script, errors});
     close(holder);
 
-    EXPECT_EQ(code, 0) << "a lost save is told, and the run itself went well";
-    const std::string error = readText(errors);
-    ASSERT_FALSE(error.empty());
-    const std::string lastLine = error.substr(error.rfind('\n', error.size() - 2) + 1);
-    EXPECT_NE(lastLine.find("the settings changed in this run are not saved"), std::string::npos) << error;
-    EXPECT_EQ(readText(home + "/registry.reg"), before);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readText(errors), "");
+    restart();
+    Settings stored;
+    stored.load(key);
+    EXPECT_EQ(stored.launchCount, 2u) << "the run's launch was not saved";
 }
 
 } // namespace

@@ -2,10 +2,9 @@
 // first and whatever was done inside the folder, brings the running copy's window to the front when it
 // can, says so in one line and ends with 0 without starting, within a bounded wait that a signal ends
 // at once; a script run on a folder in use ends with 2; a start without a display ends before it takes
-// the folder; a folder that cannot be locked is not used at all.
+// the folder; a folder that cannot be opened is not used at all.
 
-#include "frame/FrameTestSupport.h"
-#include "support/RunningProgram.h"
+#include "ProgramCopies.h"
 
 #include "app/SingleInstance.h"
 #include "process/RuntimeDirectory.h"
@@ -16,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -29,43 +29,21 @@
 
 namespace {
 
-using frametest::AppTest;
+using copies::Ended;
+using copies::kDesktopArguments;
+using copies::kEndLimit;
+using copies::kStartLimit;
+using copies::kStoredLaunches;
+using copies::lines;
+using copies::OneCopyTest;
+using copies::programPath;
+using copies::runCopy;
+using copies::startTogether;
 using frametest::TestApp;
 using testsupport::RunningProgram;
 using namespace std::chrono_literals;
 
-// Hang detectors only: a copy starts and ends in well under a second on a quiet machine.
-constexpr auto kStartLimit = 60s;
-constexpr auto kEndLimit = 60s;
-// A later copy costs at most its wait for the running copy's window, however that copy is doing.
-constexpr auto kCopyLimit = 30s;
 constexpr auto kWindowWait = 5s;
-constexpr uint32_t kStoredLaunches = 4;
-
-const std::vector<std::string> kDesktopArguments = {"--driver", "sdl"};
-
-std::string programPath() {
-    return std::string(NOMLET2_BINARY_DIR) + "/nomlet2";
-}
-
-class OneCopyTest : public AppTest {
-protected:
-    // A player who has played before: no troubleshooter at start, no question on closing.
-    void storeEarlierRuns() {
-        settings.launchCount = kStoredLaunches;
-        ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
-        restart(); // as the end of an earlier run: the values reach the file
-    }
-
-    uint32_t storedLaunches() {
-        restart();
-        Settings stored;
-        stored.load(key);
-        return stored.launchCount;
-    }
-
-    static std::string home() { return std::getenv("NOMLET2_HOME"); }
-};
 
 // Both are started at a gap; the one that finds the folder taken ends by itself.
 TEST_F(OneCopyTest, TwoStartsAtAnyGapLeaveOneCopyRunningAndTheOtherEndsWithZero) {
@@ -188,24 +166,6 @@ TEST_F(OneCopyTest, AStartWithoutADisplayEndsAtOnceWithoutTakingTheFolder) {
     EXPECT_EQ(storedLaunches(), kStoredLaunches + 2) << "only the scripted starts ran";
 }
 
-
-// What a copy that ends by itself said and how it ended.
-struct Ended {
-    int code; // -1 when it had to be killed
-    std::string message;
-};
-
-Ended runCopy(const std::vector<std::string>& arguments,
-              std::vector<std::string> environment = testsupport::offscreenDesktop()) {
-    testing::internal::CaptureStderr();
-    const int code = testsupport::runChildProcess(programPath(), arguments, std::move(environment), kCopyLimit);
-    return Ended{code, testing::internal::GetCapturedStderr()};
-}
-
-size_t lines(const std::string& text) {
-    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
 // A first copy that was stopped (kill -STOP) accepts no more connections: its queue fills, and every
 // later start must still give up on it within its wait.
 TEST_F(OneCopyTest, EveryStartBesideAStoppedCopyGivesWayWithinTheWaitAndSaysSo) {
@@ -304,33 +264,6 @@ TEST_F(OneCopyTest, AKillCtrlCOrHangUpEndsASecondCopysWaitAtOnceWithZeroAndNothi
     }
 }
 
-// Copies started together on the folder: all but one give way by themselves with 0, and the one left
-// shows its window. That one, or nothing when they did not settle so.
-std::unique_ptr<RunningProgram> startTogether(int copies) {
-    std::vector<std::unique_ptr<RunningProgram>> started;
-    for (int i = 0; i < copies; ++i)
-        started.push_back(std::make_unique<RunningProgram>(kDesktopArguments, testsupport::offscreenDesktop()));
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    auto stillRunning = [&started] {
-        return std::count_if(started.begin(), started.end(), [](auto& copy) { return copy->running(); });
-    };
-    while (stillRunning() > 1 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(RunningProgram::kPollInterval);
-    EXPECT_EQ(stillRunning(), 1) << "copies running together";
-    std::unique_ptr<RunningProgram> kept;
-    for (auto& copy : started) {
-        if (copy->running())
-            kept = std::move(copy);
-        else
-            EXPECT_EQ(copy->exitCodeWithin(0ms), std::optional<int>(0));
-    }
-    if (kept && !testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, *kept, kStartLimit)) {
-        ADD_FAILURE() << "the copy that was kept does not run";
-        kept.reset();
-    }
-    return kept;
-}
-
 std::string gameLockFile() {
     return std::string(std::getenv("NOMLET2_HOME")) + "/" + platform::lockFileName(u"nomlet_mr_game_mutex");
 }
@@ -391,34 +324,37 @@ TEST_F(OneCopyTest, NothingDoneInsideTheFolderLetsASecondCopyRun) {
     }
 }
 
-// A folder whose path leaves no room for the lock file's name: the folder itself is still locked, so
-// one copy runs and saves there. One whose own path is too long cannot be locked: nothing starts.
-TEST_F(OneCopyTest, ALongSettingsPathStillAllowsOneCopyAndATooLongOneNone) {
+// Every file call works inside the folder opened once, so the longest path the system takes still
+// holds one copy that saves there, whatever the lengths of the names in it. A longer one (made with
+// relative steps, as no path reaches it) cannot be opened at all: nothing starts.
+TEST_F(OneCopyTest, TheLongestSettingsPathHoldsOneCopyThatSavesAndALongerOneIsRefused) {
     constexpr size_t kLongestPath = PATH_MAX - 1;
-    // The store's own files fit (its temporary file is the longest), the lock file's name does not.
-    const size_t roomy = kLongestPath - std::strlen("/registry.reg.tmp.XXXXXX");
-    ASSERT_GT(roomy + gameLockFile().size() - home().size(), kLongestPath);
     const auto folderOfLength = [this](size_t length) {
         std::string folder = home();
         while (folder.size() < length)
             folder += "/" + std::string(std::min<size_t>(200, length - folder.size() - 1), 'd');
         return folder;
     };
-
+    const std::string longest = folderOfLength(kLongestPath);
+    ASSERT_EQ(longest.size(), kLongestPath);
     {
-        const std::string folder = folderOfLength(roomy);
-        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
+        testsupport::ScopedVariable variable("NOMLET2_HOME", longest.c_str());
         restart();
         storeEarlierRuns();
         std::unique_ptr<RunningProgram> running = startTogether(3);
         ASSERT_TRUE(running);
         running->signal(SIGTERM);
         EXPECT_EQ(running->exitCodeWithin(kEndLimit), std::optional<int>(0));
-        EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "not exactly one copy ran";
+        EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "not exactly one copy ran and saved";
         restart();
     }
 
-    const std::string tooLong = folderOfLength(kLongestPath + 10);
+    constexpr char kDeeper[] = "eeeeeeeee";
+    const int parent = ::open(longest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(parent, 0);
+    EXPECT_EQ(mkdirat(parent, kDeeper, 0700), 0);
+    close(parent);
+    const std::string tooLong = longest + "/" + kDeeper;
     const Ended refused = runCopy(kDesktopArguments, [&] {
         std::vector<std::string> environment = testsupport::offscreenDesktop();
         environment.push_back("NOMLET2_HOME=" + tooLong);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -534,7 +535,7 @@ TEST_F(Registry, SettingsBeyondTheReadLimitAreNotWrittenAndTheFileStaysAsItWas) 
     for (const auto& entry : fs::directory_iterator(home_))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.reg"}));
 }
 
 TEST(RegFile, AMillionDamagedLinesAreCountedWithOnlyTheFirstFewKeptAsTexts) {
@@ -634,7 +635,7 @@ TEST_F(Registry, AWriteInterruptedBeforeTheRenameLosesNothingAndItsLeftoverIsCle
     for (const auto& entry : fs::directory_iterator(home_))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.reg"}));
     platform::registryReload();
     EXPECT_EQ(read(u"Data"), pattern(24));
     EXPECT_EQ(read(u"records"), pattern(380));
@@ -784,8 +785,8 @@ LRESULT CALLBACK storingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 TEST_F(Registry, ALockKeptByAnotherCopyNeverMakesTheLoopWaitAndTheExitSaysTheChangesAreNotSaved) {
     write(u"Data", pattern(24));
     CountedLockWaits counted;
-    // Another open of the lock file: a lock of its own, as another program's would be.
-    int holder = ::open((home_ / "registry.reg.lock").c_str(), O_RDWR | O_CLOEXEC);
+    // Another open of the folder: a lock of its own, as another program's would be.
+    int holder = ::open(home_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
 
@@ -834,36 +835,105 @@ TEST_F(Registry, AnUnreadableStoreIsReportedOnceHoweverOftenASaveIsTried) {
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
-TEST_F(Registry, SomethingOtherThanAFileAtTheLocksNameIsMovedAsideAndTheSaveGoesThrough) {
-    const fs::path outside = root_ / "outside.txt";
-    writeText(outside, "keep me");
+// The store works inside the folder it opened at its first use: whatever is done to the folder's path
+// meanwhile, the saves go on into that folder and nothing is made at the path.
+TEST_F(Registry, AFolderMovedOrSwappedForALinkWhileInUseIsStillTheOneSavedInto) {
     struct Case {
         const char* name;
-        std::function<void(const fs::path&)> plant;
+        bool linkLeftAtThePath;
+    };
+    for (const Case& c : {Case{"moved", false}, Case{"moved-and-a-link-left", true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path moved = root_ / (std::string(c.name) + "-elsewhere");
+        const fs::path other = root_ / (std::string(c.name) + "-other");
+        useHome(root_ / c.name);
+        write(u"Data", pattern(24));
+        fs::rename(home_, moved);
+        if (c.linkLeftAtThePath) {
+            fs::create_directory(other);
+            fs::create_directory_symlink(other, home_);
+        }
+        testing::internal::CaptureStderr();
+        write(u"later", {2});
+        EXPECT_EQ(platform::RegistryStore::instance().save(), ERROR_SUCCESS);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(fs::exists(home_), c.linkLeftAtThePath);
+        if (c.linkLeftAtThePath) {
+            EXPECT_TRUE(fs::is_empty(other));
+        }
+        useHome(moved);
+        EXPECT_EQ(read(u"Data"), pattern(24));
+        EXPECT_EQ(read(u"later"), (std::vector<BYTE>{2}));
+    }
+}
+
+// The store is the player's own file, 0600, whatever mode the file it replaces had (one without read
+// and write for its owner would shut the player out of the next run). A linked file elsewhere may be
+// meant for others to read and keeps its mode, unless that mode shuts its owner out.
+TEST_F(Registry, ASavedStoreIsOwnerOnlyAndALinkedOneKeepsItsModeUnlessItShutsTheOwnerOut) {
+    struct Case {
+        const char* name;
+        bool linked;
+        mode_t before;
+        mode_t after;
     };
     const Case cases[] = {
-        {"folder", [](const fs::path& at) { fs::create_directory(at); }},
-        {"fifo", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
-        {"link-to-a-file", [&](const fs::path& at) { fs::create_symlink(outside, at); }},
-        {"link-to-nowhere", [&](const fs::path& at) { fs::create_symlink(root_ / "nowhere", at); }},
+        {"own-000", false, 0000, 0600},
+        {"own-644", false, 0644, 0600},
+        {"linked-644", true, 0644, 0644},
+        {"linked-444", true, 0444, 0600},
+        {"linked-200", true, 0200, 0600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        useHome(root_ / c.name);
-        fs::create_directory(home_);
-        const fs::path lock = home_ / "registry.reg.lock";
-        c.plant(lock);
-        const fs::file_type planted = fs::symlink_status(lock).type();
+        const fs::path folder = root_ / c.name;
+        fs::create_directories(folder / "dotfiles");
+        const fs::path stored = c.linked ? folder / "dotfiles" / "nomlet2.reg" : folder / "registry.reg";
+        writeText(stored, "[HKEY_CURRENT_USER\\SOFTWARE\\BrakkelGames\\Nomlet2]\n\"old\"=hex:05\n");
+        if (c.linked)
+            fs::create_symlink(stored, folder / "registry.reg");
+        ASSERT_EQ(chmod(stored.c_str(), c.before), 0);
+        useHome(folder);
+        write(u"Data", pattern(24));
+        struct stat info;
+        ASSERT_EQ(lstat(stored.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, c.after);
+        EXPECT_EQ(fs::is_symlink(file()), c.linked);
+    }
+}
+
+// A save through a link writes its temporary file beside the linked file, in a folder whose lock it does
+// not hold: it never removes a file there but its own (another folder linked to the same file may be
+// saving), and its name fits however long the linked file's name is.
+TEST_F(Registry, ASaveThroughALinkRemovesNothingButItsOwnTemporaryFileWhoseNameFits) {
+    const fs::path dotfiles = root_ / "dotfiles";
+    fs::create_directory(dotfiles);
+    const std::string longest(NAME_MAX, 'n');
+    const std::vector<std::string> besides = {"nomlet2.reg.tmp", "nomlet2.reg.tmp.Ab12Cd",
+                                              "nomlet2.reg.linktmp.Ab12Cd"};
+    for (const std::string& beside : besides)
+        writeText(dotfiles / beside, "another save's");
+    for (const std::string& name : {std::string("nomlet2.reg"), longest}) {
+        SCOPED_TRACE(name.size());
+        const fs::path folder = root_ / ("home-" + std::to_string(name.size()));
+        fs::create_directory(folder);
+        fs::create_symlink(dotfiles / name, folder / "registry.reg");
+        useHome(folder);
         testing::internal::CaptureStderr();
         write(u"Data", pattern(24));
-        std::string error = testing::internal::GetCapturedStderr();
-        EXPECT_NE(error.find(lock.string() + " is not a lock file"), std::string::npos) << error;
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
-        EXPECT_EQ(fs::symlink_status(home_ / "registry.reg.lock.bad").type(), planted);
-        platform::registryReload();
-        EXPECT_EQ(read(u"Data"), pattern(24));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_NE(readText(dotfiles / name).find("\"Data\""), std::string::npos);
     }
-    EXPECT_EQ(readText(outside), "keep me");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dotfiles))
+        names.push_back(entry.path().filename().string());
+    std::vector<std::string> expected = besides;
+    expected.push_back("nomlet2.reg");
+    expected.push_back(longest);
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(Registry, ASettingsFolderRemovedWhileTheProgramRunsIsNotMadeAgainByALaterSave) {

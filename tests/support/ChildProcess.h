@@ -13,36 +13,50 @@ extern char** environ;
 
 namespace testsupport {
 
-// Starts program with arguments; it sees this process's environment with extraEnvironment ("NAME=value"
-// entries) put first, so that an extra entry wins over one of the same name. 0 when it could not start.
+// What a started program is given: its arguments after its own name, and this process's environment
+// with extraEnvironment ("NAME=value" entries) put first, so that an extra entry wins over one of the
+// same name. The pointers stay valid while the launch lives.
+class ChildLaunch {
+public:
+    ChildLaunch(const std::string& program, std::vector<std::string> arguments,
+                std::vector<std::string> extraEnvironment)
+        : arguments_(std::move(arguments)), environment_(std::move(extraEnvironment)) {
+        arguments_.insert(arguments_.begin(), program);
+        for (std::string& argument : arguments_)
+            argv_.push_back(argument.data());
+        argv_.push_back(nullptr);
+        for (std::string& entry : environment_)
+            envp_.push_back(entry.data());
+        for (char** entry = environ; *entry; ++entry)
+            envp_.push_back(*entry);
+        envp_.push_back(nullptr);
+    }
+    ChildLaunch(const ChildLaunch&) = delete;
+    ChildLaunch& operator=(const ChildLaunch&) = delete;
+
+    char* const* argv() const { return argv_.data(); }
+    char* const* envp() const { return envp_.data(); }
+
+private:
+    std::vector<std::string> arguments_;
+    std::vector<std::string> environment_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
+
+// Starts program with arguments, given the environment as ChildLaunch says. 0 when it could not start.
 inline pid_t spawnChildProcess(const std::string& program, std::vector<std::string> arguments,
                                std::vector<std::string> extraEnvironment = {}) {
-    arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> environment;
-    for (std::string& entry : extraEnvironment)
-        environment.push_back(entry.data());
-    for (char** entry = environ; *entry; ++entry)
-        environment.push_back(*entry);
-    environment.push_back(nullptr);
-
+    const ChildLaunch launch(program, std::move(arguments), std::move(extraEnvironment));
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0)
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, launch.argv(), launch.envp()) != 0)
         return 0;
     return child;
 }
 
-// The program's exit status, or -1 when it could not be started, did not end within limit (it is
-// then killed) or ended by a signal.
-inline int runChildProcess(const std::string& program, std::vector<std::string> arguments,
-                           std::vector<std::string> extraEnvironment = {},
-                           std::chrono::seconds limit = std::chrono::seconds(60)) {
-    const pid_t child = spawnChildProcess(program, std::move(arguments), std::move(extraEnvironment));
-    if (child == 0)
-        return -1;
+// The exit status of child, or -1 when it did not end within limit (it is then killed) or ended by a
+// signal.
+inline int waitForChildProcess(pid_t child, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
@@ -54,6 +68,17 @@ inline int runChildProcess(const std::string& program, std::vector<std::string> 
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The program's exit status, or -1 when it could not be started, did not end within limit (it is
+// then killed) or ended by a signal.
+inline int runChildProcess(const std::string& program, std::vector<std::string> arguments,
+                           std::vector<std::string> extraEnvironment = {},
+                           std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const pid_t child = spawnChildProcess(program, std::move(arguments), std::move(extraEnvironment));
+    if (child == 0)
+        return -1;
+    return waitForChildProcess(child, limit);
 }
 
 } // namespace testsupport

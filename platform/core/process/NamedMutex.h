@@ -3,7 +3,9 @@
 // in the folder, locked while a handle to it is open. Copies of the program on one folder share them
 // whatever their runtime folder; copies on different folders never meet. In a program whose folder is
 // held by another copy (see SettingsFolderLock) every name is taken: that copy's lock files may have
-// been removed from under it, so nothing there proves a name free.
+// been removed from under it, so nothing there proves a name free. The lock files stay beside the
+// folder's lock: a process that does not hold the folder (a test, a tool) marks a name only with its
+// file, and the copy that holds the folder must still find that name taken.
 
 #include <string>
 

@@ -1,24 +1,17 @@
 #include "process/SettingsFolderLock.h"
 
 #include "ConfigDir.h"
-#include "system/FileLock.h"
+#include "system/Messages.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
 // Code that mends the folder's lock files locks the folder for a moment as well.
 constexpr auto kMomentaryHold = std::chrono::milliseconds(250);
 } // namespace
-
-SettingsFolderLock::~SettingsFolderLock() {
-    if (fd_ >= 0)
-        close(fd_);
-}
 
 SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, std::string* problem) {
     if (state_ != State::NotTaken)
@@ -30,33 +23,42 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, st
         return state_;
     }
     if (!makeConfigDir(folder)) {
-        *problem = "cannot make the settings folder " + folder + " (" + std::strerror(errno) + ")";
+        *problem = messageText("cannot make the settings folder {} ({})", {folder, std::strerror(errno)});
         return state_;
     }
-    // Close-on-exec, so a program we start (the help viewer) never keeps the folder after we end.
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        *problem = "cannot open the settings folder " + folder + " (" + std::strerror(errno) + ")";
+    opened_.reset(openConfigDir(folder));
+    if (!opened_.ok()) {
+        *problem = messageText("cannot open the settings folder {} ({})", {folder, std::strerror(errno)});
         return state_;
     }
-    if (lockFileWithin(fd, kMomentaryHold)) {
-        fd_ = fd;
+    switch (lock_.take(opened_.get(), folder, kMomentaryHold)) {
+    case FolderLock::Result::Held:
         state_ = State::Held;
-        return state_;
-    }
-    const int error = errno;
-    close(fd);
-    if (error == EWOULDBLOCK) {
+        break;
+    case FolderLock::Result::InUse:
+        opened_.reset();
         state_ = State::InUse;
-        return state_;
+        break;
+    case FolderLock::Result::Unavailable:
+        // No lock costs a game: the run and its saves go on, and the player knows what is not kept out.
+        state_ = State::Unguarded;
+        tell("cannot lock the settings folder {} ({}); the game runs all the same, but another copy started "
+             "on "
+             "it is not kept out",
+             {folder, std::strerror(lock_.error())});
+        break;
     }
-    *problem = "cannot lock the settings folder " + folder + " (" + std::strerror(error) + ")";
     return state_;
 }
 
+int SettingsFolderLock::heldFolder(const std::string& folder) const {
+    const bool used = state_ == State::Held || state_ == State::Unguarded;
+    return used && folder == folder_ ? opened_.get() : -1;
+}
+
 SettingsFolderLock& settingsFolderLock() {
-    static SettingsFolderLock lock;
-    return lock;
+    static auto* lock = new SettingsFolderLock;
+    return *lock;
 }
 
 } // namespace platform

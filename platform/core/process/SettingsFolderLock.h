@@ -1,7 +1,13 @@
 #pragma once
-// One copy of the program per settings folder: the program locks the folder itself for the whole run.
-// Nothing done inside the folder (a lock file removed, something planted at its name) can remove or
-// replace the folder, so no second copy slips past the first while it runs.
+// One copy of the program per settings folder: the program opens the folder once and locks it for the
+// whole run (see FolderLock for where the lock lies on each kind of file system). Nothing done inside
+// the folder (a lock file removed, something planted at its name) can remove or replace the folder,
+// so no second copy slips past the first while it runs. The store and the named mutexes work inside
+// the folder opened here, so a folder moved, removed or swapped for a link meanwhile changes nothing
+// for this run: a copy started later on the path works on whatever stands there now.
+
+#include "system/FileDescriptor.h"
+#include "system/FolderLock.h"
 
 #include <string>
 
@@ -9,23 +15,28 @@ namespace platform {
 
 class SettingsFolderLock {
 public:
-    enum class State { NotTaken, Held, InUse, Failed };
+    // Unguarded: the folder is used, but no lock can be had on its file system, so another copy
+    // started on it is not kept out (said once at the start).
+    enum class State { NotTaken, Held, Unguarded, InUse, Failed };
 
-    ~SettingsFolderLock();
-
-    // Locks folder (made when missing) for the rest of the run; InUse when another copy holds it.
-    // Failed sets problem to one line saying why. Only the first call takes it.
+    // Opens and locks folder (made when missing) for the rest of the run; InUse when another copy
+    // holds it. Failed sets problem to one line saying why. Only the first call takes it.
     State take(const std::string& folder, std::string* problem);
 
-    bool heldHere(const std::string& folder) const { return state_ == State::Held && folder == folder_; }
-    bool heldElsewhere(const std::string& folder) const { return state_ == State::InUse && folder == folder_; }
+    // The open folder when this run uses folder (held, or unguarded); else -1.
+    int heldFolder(const std::string& folder) const;
+    bool heldElsewhere(const std::string& folder) const {
+        return state_ == State::InUse && folder == folder_;
+    }
 
 private:
     State state_ = State::NotTaken;
     std::string folder_;
-    int fd_ = -1;
+    FileDescriptor opened_;
+    FolderLock lock_; // on opened_
 };
 
+// Never destroyed: the store's save at exit still works inside the folder held.
 SettingsFolderLock& settingsFolderLock();
 
 } // namespace platform

@@ -1,49 +1,40 @@
 #include "RegistryStore.h"
 
 #include "ConfigDir.h"
+#include "process/SettingsFolderLock.h"
 #include "system/FileLock.h"
+#include "system/Messages.h"
 #include "system/SetAside.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <random>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
+constexpr char kFileName[] = "registry.reg";
 constexpr mode_t kOwnerReadWrite = 0600;
 constexpr mode_t kPermissionBits = 0777;
 constexpr int kMaxLinkHops = 40; // as many as the system follows before it calls it a loop
 constexpr auto kLockWait = std::chrono::seconds(3);
-// Long enough that a copy keeping the lock costs the loop next to nothing, short enough that a
+// Long enough that a process keeping the lock costs the loop next to nothing, short enough that a
 // save held up for a moment still lands while the game runs.
 constexpr auto kRetryAfter = std::chrono::seconds(5);
-constexpr char kTemporarySuffix[] = ".tmp";
-constexpr char kRandomPart[] = "XXXXXX";
-
-// Closes the descriptor when it goes out of scope (which also releases a flock on it).
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
+// The temporary file in the settings folder: "registry.reg.tmp.XXXXXX", cleared when a killed save
+// left it. Beside a linked file elsewhere it is "NAME.linktmp.XXXXXX", which nobody clears: the folder
+// there is not ours to lock, and another save may be writing one.
+constexpr char kTemporarySuffix[] = ".tmp.";
+constexpr char kLinkedTemporarySuffix[] = ".linktmp.";
+constexpr size_t kRandomLength = 6;
+constexpr int kTemporaryAttempts = 100;
+constexpr char kRandomLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string errorText() {
     return std::strerror(errno);
@@ -86,64 +77,79 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Temporary files of saves that were killed before their rename: "NAME.tmp" and "NAME.tmp.XXXXXX".
-// Only called under the lock, when no other copy is writing one.
-void removeLeftovers(const std::string& folder, const std::string& name) {
-    DIR* dir = opendir(folder.c_str());
+std::string randomLetters(size_t count) {
+    std::random_device device;
+    std::string letters;
+    for (size_t i = 0; i < count; ++i)
+        letters += kRandomLetters[device() % (sizeof kRandomLetters - 1)];
+    return letters;
+}
+
+// Temporary files of saves that were killed before their rename: "registry.reg.tmp" (an older
+// spelling) and "registry.reg.tmp.XXXXXX". Only called under the folder's lock, when no other process
+// is writing one.
+void removeLeftovers(int folder) {
+    FileDescriptor listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = listing.ok() ? fdopendir(listing.get()) : nullptr;
     if (!dir)
         return;
-    const std::string plain = name + kTemporarySuffix;
-    const size_t randomLength = std::strlen(kRandomPart);
+    listing.release();
+    const std::string plain = std::string(kFileName) + ".tmp";
+    const std::string numbered = std::string(kFileName) + kTemporarySuffix;
     while (dirent* entry = readdir(dir)) {
         std::string_view found = entry->d_name;
-        bool leftover = found == plain ||
-                        (found.size() == plain.size() + 1 + randomLength && found.starts_with(plain + "."));
-        if (leftover)
-            unlinkat(dirfd(dir), entry->d_name, 0);
+        if (found == plain ||
+            (found.size() == numbered.size() + kRandomLength && found.starts_with(numbered)))
+            unlinkat(folder, entry->d_name, 0);
     }
     closedir(dir);
 }
 
-bool copyFile(const std::string& from, const std::string& to) {
-    FileHandle in(open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+// A new file beside name in folder, made with O_EXCL under a random name, so a link planted at a name
+// is never followed. Its name (within the file-name limit, however long name is) goes to temporary.
+FileDescriptor createTemporary(int folder, const std::string& name, bool linked, std::string& temporary) {
+    const std::string suffix = linked ? kLinkedTemporarySuffix : kTemporarySuffix;
+    const std::string stem = name.substr(0, NAME_MAX - suffix.size() - kRandomLength) + suffix;
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        temporary = stem + randomLetters(kRandomLength);
+        FileDescriptor file(openat(folder, temporary.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerReadWrite));
+        if (file.ok() || errno != EEXIST)
+            return file;
+    }
+    return {};
+}
+
+bool copyFile(int folder, const std::string& from, const std::string& to) {
+    FileDescriptor in(openat(folder, from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     std::string text;
-    if (!in.ok() || !readAll(in.fd(), text))
+    if (!in.ok() || !readAll(in.get(), text))
         return false;
-    FileHandle out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerReadWrite));
+    FileDescriptor out(
+        openat(folder, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerReadWrite));
     if (!out.ok())
         return false;
-    if (!writeAll(out.fd(), text)) {
-        unlink(to.c_str());
+    if (!writeAll(out.get(), text)) {
+        unlinkat(folder, to.c_str(), 0);
         errno = EIO;
         return false;
     }
     return true;
 }
 
-// Keeps what is at path beside it as "path.bad", "path.bad.1", ...: moved there, or (a file about
-// to be replaced anyway) linked or copied there. Never over an earlier kept copy: link and the copy's
-// exclusive create refuse an existing name.
-bool keepAside(const std::string& path, bool move, std::string& kept, std::string& problem) {
+// Keeps what is at name in folder beside it as "NAME.bad", "NAME.bad.1", ...: moved there, or (a file
+// about to be replaced anyway) linked or copied there. Never over an earlier kept copy: link and the
+// copy's exclusive create refuse an existing name.
+bool keepAside(int folder, const std::string& name, bool move, std::string& kept, std::string& problem) {
     if (move)
-        return moveAside(path, kept, problem);
+        return moveAside(folder, name, kept, problem);
     return setAside(
-        path,
-        [&path](const std::string& name) {
-            return link(path.c_str(), name.c_str()) == 0 || (errno != EEXIST && copyFile(path, name));
+        name,
+        [folder, &name](const std::string& to) {
+            return linkat(folder, name.c_str(), folder, to.c_str(), 0) == 0 ||
+                   (errno != EEXIST && copyFile(folder, name, to));
         },
         kept, problem);
-}
-
-bool lockWithin(int fd, bool mayWait) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return true;
-    if (errno != EWOULDBLOCK && errno != EINTR)
-        return false;
-    errno = EWOULDBLOCK;
-    if (!mayWait)
-        return false;
-    const RegistryFileCalls& calls = registryFileCalls();
-    return calls.waitForLock(fd, calls.lockWait);
 }
 
 std::string sizeText(size_t bytes) {
@@ -156,55 +162,11 @@ std::string sizeText(size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-bool isFolder(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string leadsNowhere(int error) {
     return std::string("it is a link that leads nowhere (") + std::strerror(error) + ")";
 }
 
-// Turns the link at path into the file it names at the end of its chain of links. That file need not
-// exist yet (a dotfiles manager may link to one it has not made): its folder must.
-bool followLinks(std::string& path, std::string& problem) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        char text[PATH_MAX];
-        ssize_t length = readlink(path.c_str(), text, sizeof text);
-        if (length < 0 || static_cast<size_t>(length) >= sizeof text) {
-            problem = leadsNowhere(length < 0 ? errno : ENAMETOOLONG);
-            return false;
-        }
-        std::string next(text, static_cast<size_t>(length));
-        if (!next.starts_with('/'))
-            next = folderOf(path) + "/" + next;
-        struct stat info;
-        const bool found = lstat(next.c_str(), &info) == 0;
-        if (found && S_ISLNK(info.st_mode)) {
-            path = next;
-            continue;
-        }
-        const std::string name = nameOf(next);
-        char resolved[PATH_MAX];
-        if (found || errno != ENOENT) {
-            if (!realpath(next.c_str(), resolved)) {
-                problem = leadsNowhere(errno);
-                return false;
-            }
-            path = resolved;
-            return true;
-        }
-        if (name.empty() || name == "." || name == ".." || !realpath(folderOf(next).c_str(), resolved) ||
-            !isFolder(resolved)) {
-            problem = leadsNowhere(ENOENT);
-            return false;
-        }
-        path = std::string(resolved) + (resolved[1] ? "/" : "") + name;
-        return true;
-    }
-    problem = leadsNowhere(ELOOP);
-    return false;
-}
+constexpr char kNotASettingsFile[] = "it is a link to something that is not a settings file";
 
 RegistryStore::FileIdentity identityOf(const struct stat& info) {
     RegistryStore::FileIdentity identity;
@@ -226,7 +188,13 @@ bool RegistryStore::FileIdentity::operator==(const FileIdentity& other) const {
 }
 
 RegistryFileCalls& registryFileCalls() {
-    static RegistryFileCalls calls{::rename, ::fsync, lockFileWithin, kLockWait, kRetryAfter, kMaxFileSize};
+    static RegistryFileCalls calls{
+        [](int folder, const char* from, const char* to) { return renameat(folder, from, folder, to); },
+        ::fsync,
+        lockFileWithin,
+        kLockWait,
+        kRetryAfter,
+        kMaxFileSize};
     return calls;
 }
 
@@ -259,46 +227,66 @@ void RegistryStore::ensureLoaded() {
         return;
     loaded_ = true;
     dir_ = configDir();
-    folderKnown_ = !dir_.empty() && isFolder(dir_);
+    openFolder();
     lastRead_ = readFile(view_);
     report(lastRead_);
 }
 
+void RegistryStore::openFolder() {
+    if (dir_.empty() || adoptHeldFolder())
+        return;
+    // Missing, it is made at the first save.
+    folder_.reset(openConfigDir(dir_));
+    folderError_ = folder_.ok() ? 0 : errno;
+}
+
+bool RegistryStore::adoptHeldFolder() {
+    const int held = settingsFolderLock().heldFolder(dir_);
+    if (held < 0)
+        return false;
+    folder_.reset(fcntl(held, F_DUPFD_CLOEXEC, 0));
+    heldForTheRun_ = true;
+    return true;
+}
+
 void RegistryStore::report(const FileRead& read) {
-    const std::string where = path();
-    const char* file = where.c_str();
+    const std::string file = path();
     if (!read.problem.empty()) {
         // Read again at every save while it stays unreadable: told once.
         if (reportedProblems_.insert(read.problem).second)
-            std::fprintf(stderr, "nomlet2: settings file %s %s; using the default settings\n", file,
-                         read.problem.c_str());
+            tell("settings file {} {}; using the default settings", {file, read.problem});
         return;
     }
     for (const RegFileProblem& line : read.lines)
-        std::fprintf(stderr, "nomlet2: settings file %s line %zu %s; that line is left out\n", file,
-                     line.line, line.what.c_str());
+        tell("settings file {} line {} {}; that line is left out",
+             {file, std::to_string(line.line), line.what});
     if (read.linesLeftOut > read.lines.size())
-        std::fprintf(stderr, "nomlet2: settings file %s: %zu more damaged lines left out\n", file,
-                     read.linesLeftOut - read.lines.size());
+        tell("settings file {}: {} more damaged lines left out",
+             {file, std::to_string(read.linesLeftOut - read.lines.size())});
 }
 
 RegistryStore::FileRead RegistryStore::readFile(RegistryData& data) const {
     FileRead read;
-    if (dir_.empty())
+    if (!folder_.ok()) {
+        if (folderError_ != 0 && folderError_ != ENOENT && folderError_ != ENOTDIR)
+            read.problem = std::string("cannot be read (") + std::strerror(folderError_) + ")";
         return read;
+    }
     // Non-blocking, so a FIFO in its place cannot hold up the start.
-    FileHandle file(open(path().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(openat(folder_.get(), kFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.ok() && (errno == ENOENT || errno == ENOTDIR))
         return read;
     struct stat info;
-    if (!file.ok() || fstat(file.fd(), &info) != 0) {
-        read.state = errno == ELOOP ? FileState::NotAFile : FileState::Damaged;
+    if (!file.ok() || fstat(file.get(), &info) != 0) {
+        // A link loop, or a file the user may not read: no copy of it can be made.
+        const bool unusable = errno == ELOOP || errno == EACCES || errno == EPERM;
+        read.state = unusable ? FileState::Unusable : FileState::Damaged;
         read.problem = "cannot be read (" + errorText() + ")";
         return read;
     }
     read.identity = identityOf(info);
     if (!S_ISREG(info.st_mode)) {
-        read.state = FileState::NotAFile;
+        read.state = FileState::Unusable;
         read.problem = "is not a settings file";
         return read;
     }
@@ -310,7 +298,7 @@ RegistryStore::FileRead RegistryStore::readFile(RegistryData& data) const {
     }
     std::string text;
     text.reserve(static_cast<size_t>(info.st_size));
-    if (!readAll(file.fd(), text)) {
+    if (!readAll(file.get(), text)) {
         read.problem = "cannot be read (" + errorText() + ")";
         return read;
     }
@@ -324,6 +312,13 @@ RegistryStore::FileRead RegistryStore::readFile(RegistryData& data) const {
     else if (reading.linesLeftOut == 0)
         read.state = FileState::Read;
     return read;
+}
+
+RegistryStore::FileIdentity RegistryStore::currentIdentity() const {
+    struct stat info;
+    if (fstatat(folder_.get(), kFileName, &info, 0) != 0)
+        return {};
+    return identityOf(info);
 }
 
 LONG RegistryStore::save() {
@@ -348,81 +343,73 @@ LONG RegistryStore::trySave(LockWait wait) {
     }
     retryAt_ = std::chrono::steady_clock::now() + registryFileCalls().retryAfter;
     if (problem != reportedSaveFailure_)
-        std::fprintf(stderr, "nomlet2: cannot save settings to %s: %s\n", path().c_str(), problem.c_str());
+        tell("cannot save settings to {}: {}", {path(), problem});
     reportedSaveFailure_ = problem;
     return ERROR_ACCESS_DENIED;
 }
 
 bool RegistryStore::prepareFolder(std::string& problem) {
-    if (dir_.empty()) {
-        problem = "no home folder";
-        return false;
-    }
-    struct stat info;
-    bool found = stat(dir_.c_str(), &info) == 0;
-    if (found && S_ISDIR(info.st_mode)) {
-        folderKnown_ = true;
+    // The program's entry may take the folder after the store's first use: from then on it works there.
+    if (!heldForTheRun_)
+        adoptHeldFolder();
+    if (folder_.ok()) {
+        // Made again it would hold only this run's changes, and nothing that removed it asked for that.
+        struct stat info;
+        if (fstat(folder_.get(), &info) == 0 && info.st_nlink == 0) {
+            problem = "its folder was removed while the program ran";
+            return false;
+        }
         return true;
     }
-    // Made again it would hold only this run's changes, and nothing that removed it asked for that.
-    if (folderKnown_ && !found && errno == ENOENT) {
-        problem = "its folder was removed while the program ran";
+    if (dir_.empty()) {
+        problem = "no home folder";
         return false;
     }
     if (!makeConfigDir(dir_)) {
         problem = "cannot create the folder (" + errorText() + ")";
         return false;
     }
-    folderKnown_ = true;
+    folder_.reset(openConfigDir(dir_));
+    if (!folder_.ok()) {
+        problem = "cannot open the folder (" + errorText() + ")";
+        return false;
+    }
     return true;
 }
 
-int RegistryStore::openLock(std::string& problem) const {
-    const std::string lockPath = path() + ".lock";
-    struct stat info;
-    if (lstat(lockPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        // A folder, FIFO or link there would block every save for good.
-        std::string kept;
-        if (!keepAside(lockPath, true, kept, problem))
-            return -1;
-        // Another copy may have moved it first and made the real lock since: that one goes back.
-        if (lstat(kept.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            renameat2(AT_FDCWD, kept.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_NOREPLACE);
-        else
-            std::fprintf(stderr, "nomlet2: %s is not a lock file; it is moved to %s\n", lockPath.c_str(),
-                         kept.c_str());
+bool RegistryStore::lockFolder(FolderLock& lock, LockWait wait, std::string& problem) {
+    if (heldForTheRun_)
+        return true;
+    const RegistryFileCalls& calls = registryFileCalls();
+    const auto waitFor = wait == LockWait::Bounded ? calls.lockWait : std::chrono::milliseconds(0);
+    switch (lock.take(folder_.get(), dir_, waitFor, calls.waitForLock)) {
+    case FolderLock::Result::Held:
+        return true;
+    case FolderLock::Result::InUse:
+        if (wait == LockWait::None)
+            problem = "another copy keeps the settings locked; trying again later";
+        else // the save at exit: nothing comes after it
+            problem = "another copy kept the settings locked; the settings changed in this run are not saved";
+        return false;
+    case FolderLock::Result::Unavailable:
+        // No lock costs the settings: saved all the same.
+        if (!toldUnlocked_)
+            tell("cannot lock the settings folder {} ({}); saving without the lock",
+                 {dir_, std::strerror(lock.error())});
+        toldUnlocked_ = true;
+        return true;
     }
-    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kOwnerReadWrite);
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem =
-            "cannot open the lock file " + lockPath + " (" + (fd >= 0 ? "not a file" : errorText()) + ")";
-        if (fd >= 0)
-            close(fd);
-        return -1;
-    }
-    return fd;
+    return false;
 }
 
 bool RegistryStore::saveLocked(LockWait wait, std::string& problem) {
     if (!prepareFolder(problem))
         return false;
-    FileHandle lock(openLock(problem));
-    if (!lock.ok())
+    FolderLock lock;
+    if (!lockFolder(lock, wait, problem))
         return false;
-    if (!lockWithin(lock.fd(), wait == LockWait::Bounded)) {
-        if (errno != EWOULDBLOCK)
-            problem = "cannot lock the file (" + errorText() + ")";
-        else if (wait == LockWait::None)
-            problem = "another copy keeps the settings locked; trying again later";
-        else // the save at exit: nothing comes after it
-            problem = "another copy kept the settings locked; the settings changed in this run are not saved";
-        return false;
-    }
-    // Another copy may have saved since we last read: start from what the file holds now.
-    FileIdentity now;
-    struct stat info;
-    if (stat(path().c_str(), &info) == 0)
-        now = identityOf(info);
+    // Another process may have saved since we last read: start from what the file holds now.
+    const FileIdentity now = currentIdentity();
     bool unchanged = now == lastRead_.identity && (now.exists || lastRead_.state == FileState::Missing);
     if (!unchanged) {
         RegistryData fresh;
@@ -439,70 +426,105 @@ bool RegistryStore::saveLocked(LockWait wait, std::string& problem) {
         problem = "the settings would take more than " + sizeText(sizeLimit) + "; the file stays as it was";
         return false;
     }
-    std::string target;
-    if (!targetPath(target, problem))
+    Target target;
+    if (!findTarget(target, problem))
         return false;
-    bool damaged = lastRead_.state == FileState::Damaged || lastRead_.state == FileState::NotAFile;
-    if (damaged && !lastRead_.keptAside) {
+    const bool unusable = lastRead_.state == FileState::Unusable;
+    if ((unusable || lastRead_.state == FileState::Damaged) && !lastRead_.keptAside) {
         std::string kept;
-        if (!keepAside(target, lastRead_.state == FileState::NotAFile, kept, problem))
+        if (!keepAside(target.folder, target.name, unusable, kept, problem))
             return false;
-        std::fprintf(stderr, "nomlet2: the damaged settings file is kept as %s\n", kept.c_str());
+        tell("the damaged settings file is kept as {}", {folderOf(target.shown) + "/" + kept});
         lastRead_.keptAside = true;
     }
     if (!writeFile(*text, target, problem))
         return false;
     lastRead_ = FileRead();
     lastRead_.state = FileState::Read;
-    if (stat(path().c_str(), &info) == 0)
-        lastRead_.identity = identityOf(info);
+    lastRead_.identity = currentIdentity();
     pending_.clear();
     return true;
 }
 
-bool RegistryStore::targetPath(std::string& target, std::string& problem) const {
-    target = path();
-    struct stat info;
-    if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return true;
-    // A linked settings file (say, from a folder of dotfiles) is written through; the link stays.
-    if (!followLinks(target, problem))
-        return false;
-    if (stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        problem = "it is a link to something that is not a settings file";
-        return false;
+bool RegistryStore::findTarget(Target& target, std::string& problem) const {
+    target.folder = folder_.get();
+    target.name = kFileName;
+    target.shown = path();
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info;
+        if (fstatat(target.folder, target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Missing: made by the save. A dotfiles manager may link to a file it has not made yet.
+            if (errno == ENOENT)
+                return true;
+            problem = leadsNowhere(errno);
+            return false;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            // Something other than a file of our own is moved aside as unusable; a linked one is not ours.
+            if (target.linked && !S_ISREG(info.st_mode)) {
+                problem = kNotASettingsFile;
+                return false;
+            }
+            return true;
+        }
+        // A linked settings file (say, from a folder of dotfiles) is written through; the link stays.
+        char text[PATH_MAX];
+        const ssize_t length = readlinkat(target.folder, target.name.c_str(), text, sizeof text);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof text) {
+            problem = leadsNowhere(length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        const std::string next(text, static_cast<size_t>(length));
+        const std::string name = nameOf(next);
+        if (name.empty() || name == "." || name == "..") {
+            problem = kNotASettingsFile;
+            return false;
+        }
+        // Relative to the folder of the link, as the system reads it.
+        FileDescriptor folder(
+            openat(target.folder, folderOf(next).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.ok()) {
+            problem = leadsNowhere(errno);
+            return false;
+        }
+        target.shown = next.starts_with('/') ? next : folderOf(target.shown) + "/" + next;
+        target.linkedFolder = std::move(folder);
+        target.folder = target.linkedFolder.get();
+        target.name = name;
+        target.linked = true;
     }
-    return true;
+    problem = leadsNowhere(ELOOP);
+    return false;
 }
 
-bool RegistryStore::writeFile(const std::string& text, const std::string& target,
-                              std::string& problem) const {
+bool RegistryStore::writeFile(const std::string& text, const Target& target, std::string& problem) const {
     const RegistryFileCalls& calls = registryFileCalls();
-    const std::string folder = folderOf(target);
-    removeLeftovers(folder, nameOf(target));
-    // The file replaced keeps its permissions (a linked one may be meant for others to read).
+    if (!target.linked)
+        removeLeftovers(target.folder);
+    // A file the game makes is the player's own, 0600. A linked file may be meant for others to read
+    // and keeps its mode, unless that mode keeps its owner out.
     mode_t mode = kOwnerReadWrite;
     struct stat info;
-    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (target.linked && fstatat(target.folder, target.name.c_str(), &info, 0) == 0 &&
+        S_ISREG(info.st_mode) && (info.st_mode & kOwnerReadWrite) == kOwnerReadWrite)
         mode = info.st_mode & kPermissionBits;
-    // A new name each time, made with O_EXCL: a link planted at the name is never followed.
-    std::string temporary = target + kTemporarySuffix + "." + kRandomPart;
-    FileHandle file(mkostemp(temporary.data(), O_CLOEXEC));
+    std::string temporary;
+    FileDescriptor file = createTemporary(target.folder, target.name, target.linked, temporary);
     if (!file.ok()) {
         problem = "cannot create a temporary file (" + errorText() + ")";
         return false;
     }
-    bool written = fchmod(file.fd(), mode) == 0 && writeAll(file.fd(), text) && calls.fsync(file.fd()) == 0 &&
-                   calls.rename(temporary.c_str(), target.c_str()) == 0;
+    bool written = fchmod(file.get(), mode) == 0 && writeAll(file.get(), text) &&
+                   calls.fsync(file.get()) == 0 &&
+                   calls.rename(target.folder, temporary.c_str(), target.name.c_str()) == 0;
     if (!written) {
         problem = errorText();
-        unlink(temporary.c_str());
+        // Only the file this save made: another one beside it may be another save's, in the middle of it.
+        unlinkat(target.folder, temporary.c_str(), 0);
         return false;
     }
     // The rename itself is durable only once the folder is synced.
-    FileHandle dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.ok())
-        calls.fsync(dir.fd());
+    calls.fsync(target.folder);
     return true;
 }
 

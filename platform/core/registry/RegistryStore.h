@@ -5,20 +5,27 @@
 // Changes go to the view at once and are collected as pending changes; a save writes them all in
 // one go. It runs when the message loop is done with a message or goes idle, and at exit, so a burst
 // of changes (everything the game stores on Exit) replaces the file once: a kill at any moment leaves
-// either the whole old state or the whole new one. Under a lock on "registry.reg.lock" it re-reads the
-// file if another copy changed it, replays the pending changes on top, writes a new temporary file,
-// syncs it and renames it over the old one.
+// either the whole old state or the whole new one. Under the folder's lock it re-reads the file if
+// another process changed it, replays the pending changes on top, writes a new temporary file, syncs
+// it and renames it over the old one.
 //
-// The loop's save only tries the lock, so a copy that keeps it never freezes the window; a failed save
-// is tried again by the loop after a back-off. The save at exit waits for the lock a bounded time and
-// says so when the changes are lost.
+// Everything happens inside the folder opened once at the first use (the one the program holds for
+// its run, else opened here): a folder moved meanwhile is still saved into, one removed is not made
+// again, and no name depends on the length of the folder's path.
+//
+// In the program the folder is locked for the whole run, so a save takes no lock of its own. Without
+// that (tests, tools) each save locks the folder for a moment: the loop's save only tries, so a process
+// that keeps it never freezes the window, and a failed save is tried again by the loop after a
+// back-off; the save at exit waits a bounded time and says so when the changes are lost.
 //
 // A damaged line is left out with a message and every other value stays in play; the damaged file is
 // kept beside the store ("registry.reg.bad", "registry.reg.bad.1", ...) when it is first replaced.
-// Something other than a file at the lock's name is moved aside the same way.
+// A file the user cannot read (another user's, mode 000) is moved there whole.
 
 #include "RegFileFormat.h"
 #include "RegistryData.h"
+#include "system/FileDescriptor.h"
+#include "system/FolderLock.h"
 
 #include <chrono>
 #include <optional>
@@ -31,7 +38,8 @@ namespace platform {
 
 // The calls, times and sizes of the file's reading and saving, replaceable by tests.
 struct RegistryFileCalls {
-    int (*rename)(const char* from, const char* to);
+    // Renames within the folder open as folder.
+    int (*rename)(int folder, const char* from, const char* to);
     int (*fsync)(int fd);
     // Waits for the lock another copy holds; false when the wait runs out.
     bool (*waitForLock)(int fd, std::chrono::milliseconds wait);
@@ -70,35 +78,51 @@ public:
     void reload();
 
 private:
-    enum class FileState { Missing, Read, Damaged, NotAFile };
+    // Unusable: not a file, or one that cannot be opened: moved aside whole, never copied.
+    enum class FileState { Missing, Read, Damaged, Unusable };
     enum class LockWait { Bounded, None };
 
     struct FileRead {
         FileState state = FileState::Missing;
         FileIdentity identity;
-        std::string problem;               // for Damaged as a whole and NotAFile
+        std::string problem;               // for Damaged as a whole and Unusable
         std::vector<RegFileProblem> lines; // for Damaged: the first lines left out
         size_t linesLeftOut = 0;           // all of them
         bool keptAside = false;            // a damaged file is kept beside the store already
     };
 
+    // Where the new file goes: registry.reg in the folder, or the file a link there names at the end of
+    // its chain of links (made when missing).
+    struct Target {
+        FileDescriptor linkedFolder; // the folder of a linked file
+        int folder = -1;
+        std::string name;
+        std::string shown; // its path, for messages
+        bool linked = false;
+    };
+
     void ensureLoaded();
+    void openFolder();
+    // Works in the folder the program holds for its run, when it holds this one.
+    bool adoptHeldFolder();
     FileRead readFile(RegistryData& data) const;
     void report(const FileRead& read);
     LONG trySave(LockWait wait);
     bool saveLocked(LockWait wait, std::string& problem);
     bool prepareFolder(std::string& problem);
-    // The lock file, opened; a folder, FIFO or link in its place is moved aside first. -1 on failure.
-    int openLock(std::string& problem) const;
-    // Where the new file goes: registry.reg, or the file the link there names (made when missing).
-    bool targetPath(std::string& target, std::string& problem) const;
-    bool writeFile(const std::string& text, const std::string& target, std::string& problem) const;
+    bool lockFolder(FolderLock& lock, LockWait wait, std::string& problem);
+    bool findTarget(Target& target, std::string& problem) const;
+    bool writeFile(const std::string& text, const Target& target, std::string& problem) const;
+    // The file's identity as it is now (a linked file's target).
+    FileIdentity currentIdentity() const;
     std::string path() const { return dir_ + "/registry.reg"; }
 
     bool loaded_ = false;
-    std::string dir_;
-    // Whether the folder existed at the start or was made by a save: one removed since stays removed.
-    bool folderKnown_ = false;
+    std::string dir_;            // the folder's path when it was opened, for messages and to make it
+    FileDescriptor folder_;      // the folder, once opened: every file call works inside it
+    int folderError_ = 0;        // why it could not be opened at the first use
+    bool heldForTheRun_ = false; // the program holds its lock (or runs where none can be had)
+    bool toldUnlocked_ = false;
     RegistryData view_; // the file as last read or written, with the pending changes on top
     FileRead lastRead_; // what was known of that file
     std::vector<RegistryChange> pending_;

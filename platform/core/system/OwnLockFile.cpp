@@ -1,0 +1,104 @@
+#include "system/OwnLockFile.h"
+
+#include "system/Messages.h"
+#include "system/SetAside.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace platform {
+namespace {
+
+constexpr mode_t kLockFileMode = 0600;
+constexpr int kLockAttempts = 5;
+
+// The file at name when it is a lock file of ours; otherwise why lies what is there (empty when it
+// cannot even be looked at).
+FileDescriptor openIfOurs(int folder, const std::string& name, std::string& why) {
+    why.clear();
+    struct stat info {};
+    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(info.st_mode))
+            why = "is a symbolic link";
+        else if (!S_ISREG(info.st_mode))
+            why = "is not a file";
+        else if (info.st_uid != geteuid())
+            why = "belongs to another user";
+        if (!why.empty())
+            return {};
+    } else if (errno != ENOENT) {
+        return {};
+    }
+    // No link followed and no wait on whatever may have been put there since; close-on-exec, so a
+    // program we start (the help viewer) never keeps the lock after we end.
+    FileDescriptor file(
+        openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kLockFileMode));
+    if (!file.ok()) {
+        if (errno == EACCES || errno == EPERM)
+            why = std::string("cannot be opened (") + std::strerror(errno) + ")";
+        return file;
+    }
+    if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+        why = "is not a file of this user";
+        return {};
+    }
+    return file;
+}
+
+// A lock file another copy made since it looked: that one must not be kept away from the others.
+bool isUsableLockFile(int folder, const std::string& name) {
+    struct stat info {};
+    return fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & kLockFileMode) == kLockFileMode;
+}
+
+bool stillAt(int fd, int folder, const std::string& name) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd, &opened) == 0 && fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
+FileDescriptor openOwnLockFile(int folder, const std::string& name, const std::string& shownFolder,
+                               const std::function<bool()>& mayMend) {
+    std::string why;
+    FileDescriptor file = openIfOurs(folder, name, why);
+    if (file.ok() || why.empty() || !mayMend())
+        return file;
+    const std::string shown = shownFolder + "/" + name;
+    std::string kept;
+    std::string problem;
+    if (!moveAside(folder, name, kept, problem)) {
+        tell("{} {}; {}", {shown, why, problem});
+        return {};
+    }
+    // Another copy may have moved it first and made a good one since, which was moved here: it goes back.
+    if (isUsableLockFile(folder, kept))
+        renameat2(folder, kept.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+    else
+        tell("{} {}; moved it aside to {}", {shown, why, shownFolder + "/" + kept});
+    return openIfOurs(folder, name, why);
+}
+
+FileDescriptor lockOwnLockFile(int folder, const std::string& name, const std::string& shownFolder,
+                               const std::function<bool()>& mayMend, const std::function<bool(int fd)>& lock,
+                               bool* locked) {
+    *locked = false;
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        FileDescriptor file = openOwnLockFile(folder, name, shownFolder, mayMend);
+        if (!file.ok() || !lock(file.get()))
+            return file;
+        if (stillAt(file.get(), folder, name)) {
+            *locked = true;
+            return file;
+        }
+    }
+    errno = EBUSY; // it kept being replaced
+    return {};
+}
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// The program's lock files in the settings folder: each a regular file of this user, opened for
+// reading and writing (a lock on NFS needs a descriptor open for writing). Whatever else stands at the
+// name (a link, a folder, a FIFO, another user's file, or one the user may not open) would keep the
+// lock from working for good, so it is moved aside to the first free ".bad" name, told, and a new file
+// made in its place.
+
+#include "system/FileDescriptor.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The lock file at name in folder (an open descriptor), opened, and made 0600 when missing;
+// shownFolder names the folder in what is told. mayMend is asked before anything is moved: false
+// leaves it there, and nothing is opened.
+FileDescriptor openOwnLockFile(int folder, const std::string& name, const std::string& shownFolder,
+                               const std::function<bool()>& mayMend);
+
+// The lock file opened as above and locked with lock (true once locked; false with errno set when it is
+// held elsewhere or cannot be locked), which *locked tells. A file moved or removed between the open and
+// the lock is no lock: the one at the name now is taken instead, a few times at most. Not open (errno
+// set) when no file could be had.
+FileDescriptor lockOwnLockFile(int folder, const std::string& name, const std::string& shownFolder,
+                               const std::function<bool()>& mayMend, const std::function<bool(int fd)>& lock,
+                               bool* locked);
+
+} // namespace platform

@@ -1,0 +1,201 @@
+// The settings are kept on every home folder, by the built program: on a network home, whose locks
+// need a file open for writing, and on one that keeps no locks at all; in a folder where another user
+// left the store and the lock files, or whose store the player may not read; and in a folder moved away
+// while a copy runs.
+
+#include "ProgramCopies.h"
+
+#include "process/RuntimeDirectory.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using copies::Ended;
+using copies::kDesktopArguments;
+using copies::kEndLimit;
+using copies::kStartLimit;
+using copies::kStoredLaunches;
+using copies::lines;
+using copies::OneCopyTest;
+using copies::runCopy;
+using testsupport::RunningProgram;
+
+constexpr uid_t kOtherUser = 65534; // nobody
+// What a program run as kOtherUser ends with when that user cannot reach it.
+constexpr int kUnreachable = 126;
+
+// The environment with the program's flock replaced by the stand-in for a kind of file system
+// (tests/helpers/LockStandIn.c): "nfs" or "none".
+std::vector<std::string> withLocks(const std::string& kind,
+                                   std::vector<std::string> environment = testsupport::offscreenDesktop()) {
+    environment.push_back(std::string("LD_PRELOAD=") + NOMLET2_LOCK_STAND_IN);
+    environment.push_back("NOMLET2_TEST_LOCKS=" + kind);
+    // The stand-in is loaded before the sanitizers' runtime, which refuses to start unless told.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    environment.push_back("ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
+                          ":verify_asan_link_order=0");
+    return environment;
+}
+
+std::string writeScript(const std::string& path) {
+    std::ofstream(path) << "frames 5\nquit\n";
+    return path;
+}
+
+// NFS locks only what is open for writing, so the folder itself cannot be locked: a file in it is, and
+// one copy runs and saves there as on a local disk.
+TEST_F(OneCopyTest, OnANetworkHomeOneCopyRunsAndSavesAndTheOthersGiveWay) {
+    storeEarlierRuns();
+    const std::vector<std::string> network = withLocks("nfs");
+    testing::internal::CaptureStderr();
+    std::unique_ptr<RunningProgram> running = copies::startTogether(2, network);
+    const std::string started = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(running) << started;
+    EXPECT_EQ(started.find("cannot"), std::string::npos) << started;
+
+    const Ended later = runCopy(kDesktopArguments, network);
+    EXPECT_EQ(later.code, 0) << later.message;
+    EXPECT_NE(later.message.find("another copy is already running on " + home()), std::string::npos)
+        << later.message;
+    const Ended scripted =
+        runCopy({"--script", writeScript(home() + "/beside.script")}, withLocks("nfs", {}));
+    EXPECT_EQ(scripted.code, 2) << scripted.message;
+
+    running->signal(SIGTERM);
+    EXPECT_EQ(running->exitCodeWithin(kEndLimit), std::optional<int>(0));
+    EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "not exactly one copy ran and saved";
+    struct stat lock {};
+    EXPECT_EQ(lstat((home() + "/settings.lock").c_str(), &lock), 0) << "the folder itself was locked";
+}
+
+// A home that keeps no locks at all costs no game: each run plays and saves, and says once that a
+// copy started beside it is not kept out.
+TEST_F(OneCopyTest, OnAHomeWithoutLocksEveryRunSavesAndSaysOnceThatNoOtherCopyIsKeptOut) {
+    storeEarlierRuns();
+    const std::string script = writeScript(home() + "/run.script");
+    for (uint32_t run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const Ended ended = runCopy({"--script", script}, withLocks("none", {}));
+        EXPECT_EQ(ended.code, 0) << ended.message;
+        EXPECT_EQ(lines(ended.message), 1u) << ended.message;
+        EXPECT_NE(ended.message.find("cannot lock the settings folder " + home()), std::string::npos)
+            << ended.message;
+        EXPECT_NE(ended.message.find("is not kept out"), std::string::npos) << ended.message;
+        EXPECT_EQ(storedLaunches(), kStoredLaunches + run);
+    }
+}
+
+// Runs the program as kOtherUser (its own group and no other): its exit status as runChildProcess
+// answers it, or kUnreachable when that user cannot reach the program.
+int runAsOtherUser(const std::vector<std::string>& arguments, std::vector<std::string> environment) {
+    const std::string program = copies::programPath();
+    const testsupport::ChildLaunch launch(program, arguments, std::move(environment));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0 ||
+            access(program.c_str(), X_OK) != 0)
+            _exit(kUnreachable);
+        execve(program.c_str(), launch.argv(), launch.envp());
+        _exit(kUnreachable);
+    }
+    return child < 0 ? -1 : testsupport::waitForChildProcess(child, kEndLimit);
+}
+
+// A run as root (say, through sudo) leaves the store and the lock files as root's, and a store may
+// lose its read permission: the player's runs replace them with files of their own, 0600, and from
+// then on the settings are kept again.
+TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgain) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running the program as another user needs root";
+    struct Case {
+        const char* name;
+        uid_t owner; // of the store and the lock files
+        mode_t mode;
+        const char* locks; // the file system's kind, or null for this one
+    };
+    const Case cases[] = {
+        {"another user's files", 0, 0600, nullptr},
+        {"another user's files on a network home", 0, 0600, "nfs"},
+        {"the player's files with mode 000", kOtherUser, 0, nullptr},
+    };
+    const std::string gameLock = platform::lockFileName(u"nomlet_mr_game_mutex");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDirectory folder;
+        ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
+        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
+        restart();
+        storeEarlierRuns();
+        for (const std::string& name : {std::string("registry.reg"), std::string("registry.reg.lock"),
+                                        std::string("settings.lock"), gameLock}) {
+            const std::string file = folder.path() + "/" + name;
+            ::close(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+            ASSERT_EQ(chown(file.c_str(), c.owner, c.owner), 0);
+            ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        }
+        const std::string script = writeScript(folder.path() + "/run.script");
+        std::vector<std::string> environment = {"NOMLET2_HOME=" + folder.path(),
+                                                "XDG_RUNTIME_DIR=" + folder.path(), "HOME=" + folder.path()};
+        if (c.locks)
+            environment = withLocks(c.locks, environment);
+
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            testing::internal::CaptureStderr();
+            const int code = runAsOtherUser({"--script", script}, environment);
+            const std::string message = testing::internal::GetCapturedStderr();
+            if (code == kUnreachable)
+                GTEST_SKIP() << "user " << kOtherUser << " cannot reach " << copies::programPath();
+            EXPECT_EQ(code, 0) << message;
+            for (const char* failure : {"cannot keep", "cannot open", "cannot save", "cannot lock"})
+                EXPECT_EQ(message.find(failure), std::string::npos) << message;
+            if (run == 2) {
+                EXPECT_EQ(message, "") << "the first run's files are the player's own";
+            }
+        }
+        struct stat store {};
+        ASSERT_EQ(stat((folder.path() + "/registry.reg").c_str(), &store), 0);
+        EXPECT_EQ(store.st_uid, kOtherUser);
+        EXPECT_EQ(store.st_mode & 0777, 0600u);
+        struct stat kept {};
+        EXPECT_EQ(stat((folder.path() + "/registry.reg.bad").c_str(), &kept), 0) << "the old store is kept";
+        EXPECT_EQ(kept.st_uid, c.owner);
+        // The first run started on the defaults, the second went on from what the first saved.
+        EXPECT_EQ(storedLaunches(), 2u);
+        restart();
+    }
+}
+
+// A copy works inside the folder it opened. Moved away while the copy runs, with a new folder made at
+// its path and a later copy run there, each copy's launch ends up in its own folder.
+TEST_F(OneCopyTest, ACopyWhoseFolderIsMovedAwaySavesIntoItAndALaterCopyIntoTheNewOne) {
+    constexpr uint32_t kNewFolderLaunches = 20;
+    const std::string folder = home() + "/settings";
+    const std::string moved = home() + "/settings-moved";
+    const std::string script = writeScript(home() + "/later.script");
+    testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
+    restart();
+    storeEarlierRuns();
+    RunningProgram first(kDesktopArguments, testsupport::offscreenDesktop());
+    ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, first, kStartLimit))
+        << "the first copy did not start";
+
+    ASSERT_EQ(rename(folder.c_str(), moved.c_str()), 0);
+    storeEarlierRuns(kNewFolderLaunches); // makes the new folder
+    const Ended later = runCopy({"--script", script}, {});
+    EXPECT_EQ(later.code, 0) << later.message;
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.exitCodeWithin(kEndLimit), std::optional<int>(0));
+
+    EXPECT_EQ(storedLaunches(), kNewFolderLaunches + 1) << "the later copy's folder";
+    testsupport::ScopedVariable movedHome("NOMLET2_HOME", moved.c_str());
+    EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "the first copy's folder, moved";
+    restart();
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// Copies of the built program on the settings folder of an AppTest: started on the desktop (SDL's
+// offscreen driver) or with a script, what they said and how they ended, and the launches they stored.
+
+#include "frame/FrameTestSupport.h"
+#include "support/RunningProgram.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace copies {
+
+using testsupport::RunningProgram;
+using namespace std::chrono_literals;
+
+// Hang detectors only: a copy starts and ends in well under a second on a quiet machine.
+constexpr auto kStartLimit = 60s;
+constexpr auto kEndLimit = 60s;
+// A later copy costs at most its wait for the running copy's window, however that copy is doing.
+constexpr auto kCopyLimit = 30s;
+constexpr uint32_t kStoredLaunches = 4;
+
+inline const std::vector<std::string> kDesktopArguments = {"--driver", "sdl"};
+
+inline std::string programPath() {
+    return std::string(NOMLET2_BINARY_DIR) + "/nomlet2";
+}
+
+class OneCopyTest : public frametest::AppTest {
+protected:
+    // A player who has played before: no troubleshooter at start, no question on closing.
+    void storeEarlierRuns(uint32_t launches = kStoredLaunches) {
+        settings.launchCount = launches;
+        ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
+        restart(); // as the end of an earlier run: the values reach the file
+    }
+
+    uint32_t storedLaunches() {
+        restart();
+        Settings stored;
+        stored.load(key);
+        return stored.launchCount;
+    }
+
+    static std::string home() { return std::getenv("NOMLET2_HOME"); }
+};
+
+// What a copy that ends by itself said and how it ended.
+struct Ended {
+    int code; // -1 when it had to be killed
+    std::string message;
+};
+
+inline Ended runCopy(const std::vector<std::string>& arguments,
+                     std::vector<std::string> environment = testsupport::offscreenDesktop()) {
+    testing::internal::CaptureStderr();
+    const int code =
+        testsupport::runChildProcess(programPath(), arguments, std::move(environment), kCopyLimit);
+    return Ended{code, testing::internal::GetCapturedStderr()};
+}
+
+inline size_t lines(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Copies started together on the folder: all but one give way by themselves with 0, and the one left
+// shows its window. That one, or nothing when they did not settle so.
+inline std::unique_ptr<RunningProgram>
+startTogether(int copies, const std::vector<std::string>& environment = testsupport::offscreenDesktop()) {
+    std::vector<std::unique_ptr<RunningProgram>> started;
+    for (int i = 0; i < copies; ++i)
+        started.push_back(std::make_unique<RunningProgram>(kDesktopArguments, environment));
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    auto stillRunning = [&started] {
+        return std::count_if(started.begin(), started.end(), [](auto& copy) { return copy->running(); });
+    };
+    while (stillRunning() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(RunningProgram::kPollInterval);
+    EXPECT_EQ(stillRunning(), 1) << "copies running together";
+    std::unique_ptr<RunningProgram> kept;
+    for (auto& copy : started) {
+        if (copy->running())
+            kept = std::move(copy);
+        else
+            EXPECT_EQ(copy->exitCodeWithin(0ms), std::optional<int>(0));
+    }
+    if (kept && !testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, *kept, kStartLimit)) {
+        ADD_FAILURE() << "the copy that was kept does not run";
+        kept.reset();
+    }
+    return kept;
+}
+
+} // namespace copies
