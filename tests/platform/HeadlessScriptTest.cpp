@@ -9,6 +9,7 @@
 #include "gdi/PngWriter.h"
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
+#include "system/Messages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,8 +76,10 @@ std::unique_ptr<platform::Surface> testPicture() {
 
 class HeadlessScriptRun : public WindowTest {
 protected:
-    // Runs the script against one window until the script's end closes it; answers the stderr.
+    // Runs the script against one window until the script's end closes it; answers the stderr, each
+    // line of it under the program's name.
     std::string run(platform::HeadlessScript& script) {
+        platform::setProgramName("nomlet2");
         session.follow(script);
         main = makeTopLevel();
         handler() = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -90,6 +93,7 @@ protected:
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
+        platform::setProgramName("");
         return testing::internal::GetCapturedStderr();
     }
 
@@ -274,7 +278,7 @@ TEST_F(HeadlessScriptRun, ALineThatWentBadAfterTheCheckEndsTheRunAsRefused) {
     std::ofstream(path) << "tap 120 100\n\njump\nkey left\n";
     std::string messages = run(script);
     EXPECT_TRUE(script.refused());
-    EXPECT_EQ(messages, "script line 3: unknown command \"jump\"\n");
+    EXPECT_EQ(messages, "nomlet2: script line 3: unknown command \"jump\"\n");
     EXPECT_EQ(count(main, WM_LBUTTONDOWN), 1);
     EXPECT_EQ(count(main, WM_KEYDOWN), 0) << "the run went on past the bad line";
 }
