@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -14,9 +15,10 @@ extern char** environ;
 namespace testsupport {
 
 // Starts program with arguments; it sees this process's environment with extraEnvironment ("NAME=value"
-// entries) put first, so that an extra entry wins over one of the same name. 0 when it could not start.
+// entries) put first, so that an extra entry wins over one of the same name, and writes its errors to
+// errorOutput when that is not -1. 0 when it could not start.
 inline pid_t spawnChildProcess(const std::string& program, std::vector<std::string> arguments,
-                               std::vector<std::string> extraEnvironment = {}) {
+                               std::vector<std::string> extraEnvironment = {}, int errorOutput = -1) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -29,10 +31,15 @@ inline pid_t spawnChildProcess(const std::string& program, std::vector<std::stri
         environment.push_back(*entry);
     environment.push_back(nullptr);
 
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (errorOutput >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0)
-        return 0;
-    return child;
+    const int error =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? child : 0;
 }
 
 // The program's exit status, or -1 when it could not be started, did not end within limit (it is
