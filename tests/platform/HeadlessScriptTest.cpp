@@ -9,7 +9,6 @@
 #include "gdi/PngWriter.h"
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
-#include "system/Messages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,7 +78,7 @@ protected:
     // Runs the script against one window until the script's end closes it; answers the stderr, each
     // line of it under the program's name.
     std::string run(platform::HeadlessScript& script) {
-        platform::setProgramName("nomlet2");
+        testsupport::ScopedProgramName name;
         session.follow(script);
         main = makeTopLevel();
         handler() = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -93,7 +92,6 @@ protected:
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        platform::setProgramName("");
         return testing::internal::GetCapturedStderr();
     }
 

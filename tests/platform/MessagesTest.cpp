@@ -2,9 +2,11 @@
 // rewrite the terminal or start a line of its own, and text that prints left as it is.
 
 #include "system/Messages.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -64,12 +66,19 @@ TEST(Messages, AValueCutShortEndsAtAWholeCharacterOrEscape) {
 }
 
 TEST(Messages, ALineIsTheProgramsNameTheTextAndOneLineBreak) {
-    platform::setProgramName("nomlet2");
-    testing::internal::CaptureStderr();
-    platform::tell("cannot read {}", {"a\nnomlet2: forged"});
-    const std::string said = testing::internal::GetCapturedStderr();
-    platform::setProgramName("");
+    std::string said;
+    {
+        testsupport::ScopedProgramName name;
+        testing::internal::CaptureStderr();
+        platform::tell("cannot read {}", {"a\nnomlet2: forged"});
+        said = testing::internal::GetCapturedStderr();
+    }
     EXPECT_EQ(said, "nomlet2: cannot read a\\x0Anomlet2: forged\n");
+    testing::internal::CaptureStderr();
+    platform::tell("cannot read {}", {"it"});
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, std::string(program_invocation_short_name) + ": cannot read it\n")
+        << "back to the test program's own name";
 }
 
 } // namespace
