@@ -5,10 +5,10 @@
 #include "headless/HeadlessDriver.h"
 #include "process/NamedMutex.h"
 #include "sdl/SdlDriver.h"
+#include "system/Messages.h"
 #include "window/InstanceChannel.h"
 #include "window/TaskBar.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace platform {
@@ -52,10 +52,9 @@ bool startDriver(const StartupOptions& options, std::string* error) {
 int finishRun(int programResult) {
     // The program gave way to the copy that holds the folder, so not one line of the script ran.
     if (std::string folder = settingsFolderInUse(); runningScript && !folder.empty()) {
-        std::fprintf(stderr,
-                     "nomlet2: the settings folder %s is in use by another copy of the program; give this "
-                     "run a folder of its own with NOMLET2_HOME\n",
-                     folder.c_str());
+        tell("the settings folder {} is in use by another copy of the program; give this run a folder of its "
+             "own with NOMLET2_HOME",
+             {folder});
         return kFolderInUseExitCode;
     }
     if (runningScript && runningScript->refused())
@@ -65,7 +64,7 @@ int finishRun(int programResult) {
         const char* window = channel.raisedAnother()  ? "brought its window to the front"
                              : channel.foundAnother() ? "its window could not be brought to the front"
                                                       : "its window could not be found";
-        std::fprintf(stderr, "nomlet2: another copy is already running on %s; %s.\n", folder.c_str(), window);
+        tell("another copy is already running on {}; {}.", {folder, window});
         return programResult;
     }
     if (runningScript && runningScript->failures() > 0)

@@ -10,6 +10,7 @@
 #include "StartupOptions.h"
 #include "platform/platform.h"
 #include "process/SettingsFolderLock.h"
+#include "system/Messages.h"
 #include "system/ProgramInstance.h"
 #include "system/TerminationSignals.h"
 
@@ -18,9 +19,13 @@ constexpr int kUsageExitCode = 2;
 constexpr int kNoDriverExitCode = 1;
 constexpr int kNoFolderExitCode = 3;
 constexpr int kShowCommand = 5; // SW_SHOW
+constexpr char kProgramName[] = "nomlet2";
 } // namespace
 
 int main(int argc, char** argv) {
+    // First of all, so that not even the first message can end the run when nobody reads stderr.
+    platform::ignoreBrokenPipes();
+    platform::setProgramName(kProgramName);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     platform::StartupOptions options;
     std::string error;
@@ -28,10 +33,12 @@ int main(int argc, char** argv) {
     bool parsed = platform::parseStartupOptions(
         arguments, [](const char* name) -> const char* { return std::getenv(name); }, &options, &error,
         &warnings);
+    // The options' own problems quote what was given: each is escaped whole.
     for (const std::string& warning : warnings)
-        std::fprintf(stderr, "nomlet2: %s\n", warning.c_str());
+        platform::tell("{}", {warning});
     if (!parsed) {
-        std::fprintf(stderr, "nomlet2: %s\n%s", error.c_str(), platform::startupUsage());
+        platform::tell("{}", {error});
+        std::fputs(platform::startupUsage(), stderr);
         return kUsageExitCode;
     }
     if (options.showHelp) {
@@ -42,7 +49,7 @@ int main(int argc, char** argv) {
     // Before the driver starts, so a request during start-up is kept for the loop.
     platform::catchTerminationSignals();
     if (!platform::startDriver(options, &error)) {
-        std::fprintf(stderr, "nomlet2: %s\n", error.c_str());
+        platform::tell("{}", {error});
         // Under a script the only way to fail here is a script that cannot be used: a usage error.
         return options.script.empty() ? kNoDriverExitCode : kUsageExitCode;
     }
@@ -52,8 +59,7 @@ int main(int argc, char** argv) {
     std::string problem;
     if (platform::settingsFolderLock().take(platform::configDir(), &problem) ==
         platform::SettingsFolderLock::State::Failed) {
-        std::fprintf(stderr, "nomlet2: %s; not started, so that no two copies save into one folder\n",
-                     problem.c_str());
+        platform::tell("{}; not started, so that no two copies save into one folder", {problem});
         return kNoFolderExitCode;
     }
     // Every option is the platform's own, so the game's command line is empty.

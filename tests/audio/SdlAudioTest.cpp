@@ -90,6 +90,7 @@ class SdlAudioWithoutAHostDeviceSays : public ::testing::TestWithParam<HostAudio
 TEST_P(SdlAudioWithoutAHostDeviceSays, OneLineOnceAndNothingOfTheSoundLibrarysOwn) {
     testsupport::ScopedVariable audioDriver("SDL_AUDIODRIVER", GetParam().sdlDriver);
     platform::SdlAudioOutput output;
+    testsupport::ScopedProgramName name;
     ::testing::internal::CaptureStderr();
     bool available = output.available();
     output.available();

@@ -75,8 +75,10 @@ std::unique_ptr<platform::Surface> testPicture() {
 
 class HeadlessScriptRun : public WindowTest {
 protected:
-    // Runs the script against one window until the script's end closes it; answers the stderr.
+    // Runs the script against one window until the script's end closes it; answers the stderr, each
+    // line of it under the program's name.
     std::string run(platform::HeadlessScript& script) {
+        testsupport::ScopedProgramName name;
         session.follow(script);
         main = makeTopLevel();
         handler() = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -276,7 +278,7 @@ TEST_F(HeadlessScriptRun, ALineThatWentBadAfterTheCheckEndsTheRunAsRefused) {
     std::ofstream(path) << "tap 120 100\n\njump\nkey left\n";
     std::string messages = run(script);
     EXPECT_TRUE(script.refused());
-    EXPECT_EQ(messages, "script line 3: unknown command \"jump\"\n");
+    EXPECT_EQ(messages, "nomlet2: script line 3: unknown command \"jump\"\n");
     EXPECT_EQ(count(main, WM_LBUTTONDOWN), 1);
     EXPECT_EQ(count(main, WM_KEYDOWN), 0) << "the run went on past the bad line";
 }

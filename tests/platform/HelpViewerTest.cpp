@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -136,6 +137,29 @@ TEST_F(HelpViewerLaunchTest, TheViewerGetsTheUrlAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(
         CreateProcessW(u"PegHelp.exe", line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(waitForOutput(), "file://" + platform::programDirectory() + "/nomlet2.htm#options\n");
+}
+
+// The game ignores SIGPIPE, and an ignored signal stays ignored across exec: the viewer, like any program
+// at a pipe, must still be ended by a reader that went away.
+TEST_F(HelpViewerLaunchTest, TheViewerGetsSigpipeAtItsDefaultThoughTheGameIgnoresIt) {
+    std::ofstream(viewer_)
+        << "#!/bin/sh\ngrep SigIgn /proc/$$/status > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+    setenv("NOMLET2_HELP_VIEWER", viewer_.c_str(), 1);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction saved {};
+    ASSERT_EQ(sigaction(SIGPIPE, &ignore, &saved), 0);
+    WCHAR line[261] = u"nomlet2.htm";
+    const BOOL started =
+        CreateProcessW(u"PegHelp.exe", line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr);
+    sigaction(SIGPIPE, &saved, nullptr);
+    ASSERT_TRUE(started);
+
+    const std::string ignored = waitForOutput(); // "SigIgn:\t" and the mask in hex
+    const size_t colon = ignored.find(':');
+    ASSERT_NE(colon, std::string::npos) << ignored;
+    const unsigned long long mask = std::strtoull(ignored.c_str() + colon + 1, nullptr, 16);
+    EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << ignored;
 }
 
 TEST_F(HelpViewerLaunchTest, AViewerThatCannotBeStartedFailsWithOneLineSayingWhy) {

@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -77,6 +80,54 @@ TEST(PngWriter, AFileMadeOrRemovedAtThePathMeanwhileIsReplacedAndEverySaveGoesTh
     EXPECT_EQ(picture.width, 64);
     EXPECT_EQ(picture.height, 48);
     EXPECT_EQ(entriesOf(shots), std::vector<std::string>{"shot.png"}) << "a temporary file was left";
+}
+
+// The umask belongs to the whole process: a picture that changed it for a moment, even to read it,
+// would give a file another thread makes meanwhile the wrong permissions.
+TEST(PngWriter, PicturesLeaveTheUmaskToOtherThreadsFilesAndANewOneGetsWhatItGives) {
+    testsupport::ScratchDirectory scratch;
+    constexpr mode_t kMask = 027;
+    constexpr mode_t kMasked = 0640; // 0666 under kMask
+    struct RestoreUmask {
+        mode_t old;
+        ~RestoreUmask() { umask(old); }
+    } restore{umask(kMask)};
+    auto surface = platform::Surface::create(1, 1, platform::PixelFormat::Colour);
+    ASSERT_TRUE(surface);
+
+    std::atomic<bool> done{false};
+    int made = 0;
+    int wrong = 0;
+    std::thread maker([&] {
+        const std::string file = scratch.path() + "/made";
+        while (!done) {
+            const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            struct stat info {};
+            if (fd >= 0 && fstat(fd, &info) == 0) {
+                ++made;
+                wrong += (info.st_mode & 0777) != kMasked;
+            }
+            close(fd);
+            unlink(file.c_str());
+        }
+    });
+    // Each picture is a new file: an old one would keep its own permissions.
+    const std::string picture = scratch.path() + "/picture.png";
+    constexpr int kPictures = 2000;
+    int failed = 0;
+    for (int i = 0; i < kPictures; ++i) {
+        unlink(picture.c_str());
+        failed += !platform::writePng(*surface, picture);
+    }
+    done = true;
+    maker.join();
+
+    EXPECT_EQ(failed, 0);
+    EXPECT_GT(made, 0);
+    EXPECT_EQ(wrong, 0) << "of " << made << " files made while pictures were written";
+    struct stat info {};
+    ASSERT_EQ(stat(picture.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, kMasked);
 }
 
 // Two script runs, each with a home and a runtime folder of its own, taking screenshots to one path.

@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -44,14 +45,19 @@ private:
     std::vector<char*> envp_;
 };
 
-// Starts program with arguments, given the environment as ChildLaunch says. 0 when it could not start.
+// Starts program with arguments, given the environment as ChildLaunch says; it writes its errors to
+// errorOutput when that is not -1. 0 when it could not start.
 inline pid_t spawnChildProcess(const std::string& program, std::vector<std::string> arguments,
-                               std::vector<std::string> extraEnvironment = {}) {
+                               std::vector<std::string> extraEnvironment = {}, int errorOutput = -1) {
     const ChildLaunch launch(program, std::move(arguments), std::move(extraEnvironment));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (errorOutput >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, launch.argv(), launch.envp()) != 0)
-        return 0;
-    return child;
+    const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, launch.argv(), launch.envp());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? child : 0;
 }
 
 // The exit status of child, or -1 when it did not end within limit (it is then killed) or ended by a

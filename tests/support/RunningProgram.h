@@ -25,9 +25,11 @@ class RunningProgram {
 public:
     static constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
-    RunningProgram(std::vector<std::string> arguments, std::vector<std::string> extraEnvironment)
+    // Its errors go to errorOutput unless that is -1.
+    RunningProgram(std::vector<std::string> arguments, std::vector<std::string> extraEnvironment,
+                   int errorOutput = -1)
         : pid_(spawnChildProcess(std::string(NOMLET2_BINARY_DIR) + "/nomlet2", std::move(arguments),
-                                 std::move(extraEnvironment))) {}
+                                 std::move(extraEnvironment), errorOutput)) {}
     ~RunningProgram() {
         if (running()) {
             kill(pid_, SIGKILL);

@@ -1,5 +1,8 @@
 #pragma once
-// Test helpers: a private scratch directory and environment variables set for one scope.
+// Test helpers: a private scratch directory, and environment variables and the program's name set for
+// one scope.
+
+#include "system/Messages.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +57,16 @@ public:
 private:
     std::string name_;
     std::optional<std::string> old_;
+};
+
+// Messages go under the program's own name, as in the program, for one scope; then under the test
+// program's.
+class ScopedProgramName {
+public:
+    ScopedProgramName() { platform::setProgramName("nomlet2"); }
+    ~ScopedProgramName() { platform::setProgramName(""); }
+    ScopedProgramName(const ScopedProgramName&) = delete;
+    ScopedProgramName& operator=(const ScopedProgramName&) = delete;
 };
 
 } // namespace testsupport

@@ -5,7 +5,7 @@
 #include "dialogs/DialogScroll.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
-#include "text/NonPrinting.h"
+#include "system/Messages.h"
 #include "text/Utf8.h"
 
 #include <cctype>
@@ -60,32 +60,9 @@ Numbers parseNumbers(const std::string& text, std::vector<long>* out, size_t cou
     return outOfRange ? Numbers::OutOfRange : Numbers::Ok;
 }
 
-// Messages go to a terminal: the script's text is cut short, and every byte of broken UTF-8 and of a
-// character that does not print (a control, a direction override, a zero-width space...) is shown as
-// \xNN, not sent.
+// Messages go to a terminal: the script's text is cut short and escaped.
 std::string shown(std::string_view text) {
-    std::string out;
-    for (size_t at = 0; at < text.size();) {
-        size_t next = at;
-        const std::optional<char32_t> code = decodeUtf8(text, next);
-        // A broken sequence is shown a byte at a time: what follows its first byte may still be text.
-        const size_t used = code ? next - at : 1;
-        std::string piece;
-        if (!code || isNonPrinting(*code)) {
-            for (size_t i = 0; i < used; ++i) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[at + i]));
-                piece += escape;
-            }
-        } else {
-            piece = text.substr(at, used);
-        }
-        if (out.size() + piece.size() > kMaxShownBytes)
-            return out + "...";
-        out += piece;
-        at += used;
-    }
-    return out;
+    return escapedText(text, kMaxShownBytes);
 }
 
 // Built up in place: GCC 12 at -O2 warns falsely of an overlap in "\"" + std::string.
@@ -373,7 +350,7 @@ void HeadlessScript::onWait(InputSink& sink, std::optional<uint32_t> deadline, V
         const std::optional<Command> command = nextCommand(&problem);
         if (!command) {
             if (!problem.empty()) {
-                std::fprintf(stderr, "%s\n", problem.c_str());
+                tell("{}", {problem});
                 refused_ = true;
             }
             finished_ = true;
@@ -546,7 +523,7 @@ bool HeadlessScript::continueMenu(InputSink& sink) {
 
 void HeadlessScript::fail(const Command& command, const std::string& what) {
     ++failures_;
-    std::fprintf(stderr, "script line %ld: %s\n", command.line, what.c_str());
+    tell("script line {}: {}", {std::to_string(command.line), what});
 }
 
 void HeadlessScript::stop(const Command& command, const std::string& what) {

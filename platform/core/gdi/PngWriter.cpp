@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -21,9 +22,14 @@ namespace {
 
 constexpr int kChannels = 3;
 constexpr mode_t kFileMode = 0666;
+constexpr mode_t kOwnerOnlyMode = 0600;
 constexpr mode_t kPermissionBits = 07777;
 // Short, so that it fits beside any name the folder can hold.
-constexpr char kTemporaryName[] = ".png-XXXXXX";
+constexpr char kTemporaryStart[] = ".png-";
+constexpr size_t kTemporaryLetters = 6;
+constexpr char kNameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// Names tried while another writer happens to hold each one.
+constexpr int kCreateAttempts = 100;
 // Renames tried while other writers keep making and removing the file at the path.
 constexpr int kPlaceAttempts = 100;
 
@@ -81,9 +87,23 @@ bool findTarget(const std::string& path, Target* target, std::string& problem) {
     return problem.empty();
 }
 
-std::string temporaryPathBeside(const std::string& path) {
+// A new file of a name no other writer holds, beside path, made as open() makes one: the kernel takes
+// the umask (or the folder's default ACL) off mode. The descriptor, or -1 with errno set.
+int createTemporaryBeside(const std::string& path, mode_t mode, std::string* temporary) {
     const size_t slash = path.rfind('/');
-    return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + kTemporaryName;
+    const std::string start = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + kTemporaryStart;
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        unsigned char random[kTemporaryLetters];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        *temporary = start;
+        for (unsigned char value : random)
+            *temporary += kNameLetters[value % (sizeof kNameLetters - 1)];
+        const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 bool encode(const Surface& surface, FILE* file, std::string& problem) {
@@ -163,21 +183,15 @@ bool writePicture(const Surface& surface, const std::string& path, std::string& 
         return false;
     // Written beside the target and put in place only when whole: a failed write leaves a file already
     // at the path as it was (the PNG library would delete it).
-    std::string temporary = temporaryPathBeside(target.path);
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    // A new picture gets what open() gives a new file; a replaced one keeps its permissions.
+    std::string temporary;
+    const int fd = createTemporaryBeside(target.path, target.exists ? kOwnerOnlyMode : kFileMode, &temporary);
     if (fd < 0) {
         problem = "cannot make a file beside it (" + errorText(errno) + ")";
         return false;
     }
-    // A replaced file keeps its permissions; a new one gets what open() would give, not mkstemp's
-    // owner-only mode.
-    mode_t mode = target.mode;
-    if (!target.exists) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = kFileMode & ~mask;
-    }
-    fchmod(fd, mode);
+    if (target.exists)
+        fchmod(fd, target.mode);
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         problem = errorText(errno);

@@ -2,9 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "platform/process.h"
 #include "platform/text.h"
 #include "process/ProcessRecorder.h"
+#include "system/Messages.h"
 #include "text/Utf8.h"
 
 extern char** environ;
@@ -98,6 +100,28 @@ std::string resolveProgram(const std::string& program) {
     return {};
 }
 
+// An ignored signal stays ignored across exec: the viewer gets SIGPIPE, which the game ignores, back at
+// its default, and no signal of ours blocked. 0, or the error.
+int spawnWithDefaultSignals(pid_t* pid, const std::string& program, char* const* argv) {
+    posix_spawnattr_t attributes;
+    if (int error = posix_spawnattr_init(&attributes); error != 0)
+        return error;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigset_t nothingBlocked;
+    sigemptyset(&nothingBlocked);
+    int error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+    if (error == 0)
+        error = posix_spawnattr_setsigmask(&attributes, &nothingBlocked);
+    if (error == 0)
+        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (error == 0)
+        error = posix_spawn(pid, program.c_str(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    return error;
+}
+
 } // namespace
 
 std::vector<std::string> helpViewerArguments(const std::u16string& commandLine,
@@ -154,7 +178,8 @@ bool startDetached(const std::vector<std::string>& arguments, std::string* why) 
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
+    const int error = spawnWithDefaultSignals(&pid, program, argv.data());
+    if (error != 0) {
         *why = "cannot run " + program + " (" + std::strerror(error) + ")";
         return false;
     }
@@ -188,7 +213,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     }
     // The player pressed Help and nothing opens: say why, once, where a terminal shows it.
     if (std::string why; !platform::startDetached(arguments, &why)) {
-        std::fprintf(stderr, "nomlet2: cannot open the help: %s\n", why.c_str());
+        platform::tell("cannot open the help: {}", {why});
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }

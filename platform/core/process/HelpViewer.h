@@ -17,8 +17,9 @@ std::vector<std::string> helpViewerArguments(const std::u16string& commandLine,
 // The directory of the running program, empty when it cannot be told.
 std::string programDirectory();
 
-// Starts the program of arguments[0] without a shell and does not wait for it; false with the reason
-// in why when it could not be started (a relative path, a program not on PATH, one that cannot run).
+// Starts the program of arguments[0] without a shell and does not wait for it, its signals at their
+// defaults and none blocked, whatever the game ignores; false with the reason in why when it could not
+// be started (a relative path, a program not on PATH, one that cannot run).
 bool startDetached(const std::vector<std::string>& arguments, std::string* why);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "process/RuntimeDirectory.h"
 
+#include "system/Messages.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -105,16 +107,14 @@ std::string useOwnRuntimeDirectory(const std::string& why) {
     if (own.path.empty()) {
         std::string pattern = "/tmp/nomlet2-" + std::to_string(geteuid()) + "-XXXXXX";
         if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "nomlet2: %s; cannot make a private folder either (%s)\n", why.c_str(),
-                         std::strerror(errno));
+            tell("{}; cannot make a private folder either ({})", {why, std::strerror(errno)});
             return {};
         }
         own.path = pattern;
         std::atexit(removeOwnDirectory);
     }
     own.refused = shared;
-    std::fprintf(stderr, "nomlet2: %s; using the private folder %s, where no other copy is found\n",
-                 why.c_str(), own.path.c_str());
+    tell("{}; using the private folder {}, where no other copy is found", {why, own.path});
     return own.path;
 }
 

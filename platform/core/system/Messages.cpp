@@ -42,25 +42,33 @@ void setProgramName(std::string_view name) {
     programName = name;
 }
 
-std::string escapedText(std::string_view value) {
+std::string escapedText(std::string_view value, size_t maxBytes) {
     std::string out;
     for (size_t at = 0; at < value.size();) {
         size_t next = at;
         const std::optional<char32_t> code = decodeUtf8(value, next);
         // A broken sequence is shown a byte at a time: what follows its first byte may still be text.
         const size_t used = code ? next - at : 1;
+        std::string piece;
         if (code && !isNonPrinting(*code)) {
-            out.append(value.substr(at, used));
+            piece = value.substr(at, used);
         } else {
             for (size_t i = 0; i < used; ++i) {
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(value[at + i]));
-                out += escape;
+                piece += escape;
             }
         }
+        if (out.size() + piece.size() > maxBytes)
+            return out + "...";
+        out += piece;
         at += used;
     }
     return out;
+}
+
+std::string escapedText(std::string_view value) {
+    return escapedText(value, std::string::npos);
 }
 
 std::string messageText(std::string_view format, std::initializer_list<std::string_view> values) {

@@ -4,13 +4,15 @@
 // control, format or line-breaking character in a folder's name can neither rewrite the terminal nor
 // forge a second line. A closed or full stderr loses the line quietly; the run goes on.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// Given once by the program's entry; until then the name the process was started under.
+// Given once by the program's entry; until then, and after an empty name, the name the process was
+// started under.
 void setProgramName(std::string_view name);
 
 // Writes "NAME: " and format, each "{}" in it replaced by the next value, escaped, as one line.
@@ -20,7 +22,10 @@ void tell(std::string_view format, std::initializer_list<std::string_view> value
 std::string messageText(std::string_view format, std::initializer_list<std::string_view> values);
 
 // value as it may reach a terminal: every byte of broken UTF-8 and of a character that does not print
-// shown as \xNN.
+// shown as \xNN. Escaping it again changes nothing.
 std::string escapedText(std::string_view value);
+// The same, cut at a character's end to at most maxBytes with "..." after it when value is longer: a
+// 20 MB line must not become a 20 MB message.
+std::string escapedText(std::string_view value, size_t maxBytes);
 
 } // namespace platform

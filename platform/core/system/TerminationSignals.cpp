@@ -51,6 +51,13 @@ void catchTerminationSignals() {
     });
 }
 
+void ignoreBrokenPipes() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
 void endAtOnceOnTermination() {
     endAtOnce.store(true);
     // A request that came during the start ends the run now.

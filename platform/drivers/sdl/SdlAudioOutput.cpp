@@ -1,5 +1,7 @@
 #include "SdlAudioOutput.h"
 
+#include "system/Messages.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -78,9 +80,9 @@ void SdlAudioOutput::openDevice() {
     }
     const char* reason = SDL_GetError();
     if (reason && *reason)
-        std::fprintf(stderr, "nomlet2: no sound device (%s); playing without sound\n", reason);
+        tell("no sound device ({}); playing without sound", {reason});
     else
-        std::fputs("nomlet2: no sound device; playing without sound\n", stderr);
+        tell("no sound device; playing without sound");
 }
 
 uint32_t SdlAudioOutput::openHostDevice() {

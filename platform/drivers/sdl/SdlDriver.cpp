@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "SdlAudioOutput.h"
 #include "SdlKeys.h"
+#include "system/Messages.h"
 #include "system/TerminationSignals.h"
 #include "text/Utf8.h"
 
@@ -173,9 +174,11 @@ void SdlDriver::reportFirstFrame() {
     timespec now{}, used{};
     clock_gettime(CLOCK_REALTIME, &now);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    std::fprintf(stderr, "nomlet2: first frame presented at %lld.%06ld, processor time %.1f ms\n",
-                 static_cast<long long>(now.tv_sec), now.tv_nsec / 1000,
-                 double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6);
+    char line[96];
+    std::snprintf(line, sizeof line, "first frame presented at %lld.%06ld, processor time %.1f ms",
+                  static_cast<long long>(now.tv_sec), now.tv_nsec / 1000,
+                  double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6);
+    tell("{}", {line});
 }
 
 void SdlDriver::relayout(SDL_Surface* surface) {

@@ -1,0 +1,200 @@
+// What the program says at the terminal: every line under its name, and whatever it quotes (a folder's
+// name, an option, an environment value) escaped, so that no escape sequence, line break or direction
+// override reaches the terminal raw. A stderr nobody reads any more never ends the run before it saves.
+
+#include "frame/FrameTestSupport.h"
+#include "support/RunningProgram.h"
+#include "support/TestEnvironment.h"
+
+#include "StartupOptions.h"
+#include "dialogs/OptionsDialog.h"
+
+#include <algorithm>
+#include <climits>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using frametest::AppTest;
+using testsupport::RunningProgram;
+using namespace std::chrono_literals;
+
+// Hang detectors only: a run of these scripts takes a few seconds at most.
+constexpr auto kStartLimit = 60s;
+constexpr auto kEndLimit = 60s;
+constexpr uint32_t kStoredLaunches = 4;
+
+const std::vector<std::string> kDesktopArguments = {"--driver", "sdl"};
+
+// A terminal's title sequence, a line break that would start a forged line, a direction override and a
+// line separator; and the same as every message must show them.
+const std::string kHostile = "a\x1B]0;owned\x07\nnomlet2: forged \u202Eb\u2028c";
+const std::string kHostileShown = "a\\x1B]0;owned\\x07\\x0Anomlet2: forged \\xE2\\x80\\xAEb\\xE2\\x80\\xA8c";
+
+std::string programPath() {
+    return std::string(NOMLET2_BINARY_DIR) + "/nomlet2";
+}
+
+// What a run that ended by itself wrote to stderr, and how it ended.
+struct Said {
+    int code; // -1 when it had to be killed or died of a signal
+    std::string text;
+};
+
+Said run(const std::vector<std::string>& arguments, std::vector<std::string> environment = {}) {
+    testing::internal::CaptureStderr();
+    const int code = testsupport::runChildProcess(programPath(), arguments, std::move(environment));
+    return Said{code, testing::internal::GetCapturedStderr()};
+}
+
+// Each line is one message of the program's, and not one byte of a control, a direction override or a
+// line separator is left in it.
+void expectEscapedLines(const std::string& text, const std::string& expected) {
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    ASSERT_TRUE(text.ends_with('\n')) << text;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        EXPECT_EQ(text.compare(start, 9, "nomlet2: "), 0) << text.substr(start, end - start);
+        start = end + 1;
+    }
+    const auto control = [](unsigned char byte) { return byte != '\n' && (byte < 0x20 || byte == 0x7F); };
+    EXPECT_EQ(std::count_if(text.begin(), text.end(), control), 0) << text;
+    for (const char* raw : {"\u202E", "\u2028", "\xC2\x9B"})
+        EXPECT_EQ(text.find(raw), std::string::npos) << text;
+}
+
+TEST(AppMessages, OptionsAndEnvironmentValuesAreQuotedEscapedOnOneLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        int code;
+        std::string expected;
+        bool usage; // the usage text follows the line
+    };
+    testsupport::ScratchDirectory scratch;
+    const Case cases[] = {
+        {"an unknown option", {"--" + kHostile}, {}, 2, "unknown option '--" + kHostileShown + "'", true},
+        {"an option's value",
+         {"--device", kHostile},
+         {},
+         2,
+         "value '" + kHostileShown + "' for --device",
+         true},
+        {"the device variable",
+         {"--help"},
+         {"NOMLET2_DEVICE=" + kHostile},
+         0,
+         "ignoring NOMLET2_DEVICE=" + kHostileShown + "\n",
+         false},
+        {"the shell variable",
+         {"--help"},
+         {"NOMLET2_SHELL=" + kHostile},
+         0,
+         "ignoring NOMLET2_SHELL=" + kHostileShown + "\n",
+         false},
+        {"a script's name",
+         {"--script", scratch.path() + "/" + kHostile},
+         {},
+         2,
+         "the script \"" + scratch.path() + "/" + kHostileShown + "\"",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("NOMLET2_HOME=" + scratch.path());
+        const Said said = run(c.arguments, environment);
+        EXPECT_EQ(said.code, c.code) << said.text;
+        std::string lines = said.text;
+        if (c.usage) {
+            const std::string usage = platform::startupUsage();
+            ASSERT_TRUE(lines.ends_with(usage)) << lines;
+            lines.resize(lines.size() - usage.size());
+        }
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+        expectEscapedLines(lines, c.expected);
+    }
+}
+
+// A folder's name goes into the lines of a copy that gives way, and into the one of a copy that cannot
+// lock its folder at all.
+TEST(AppMessages, ASettingsFoldersNameIsQuotedEscapedOnOneLine) {
+    testsupport::ScratchDirectory scratch;
+    const std::string folder = scratch.path() + "/" + kHostile;
+    const std::string shown = scratch.path() + "/" + kHostileShown;
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    testsupport::ScopedVariable home("NOMLET2_HOME", folder.c_str());
+    testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", scratch.path().c_str());
+    const std::string script = scratch.path() + "/beside.script";
+    std::ofstream(script) << "frames 5\nquit\n";
+    {
+        RunningProgram first(kDesktopArguments, testsupport::offscreenDesktop());
+        ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, first, kStartLimit))
+            << "the first copy did not start";
+
+        const Said second = run(kDesktopArguments, testsupport::offscreenDesktop());
+        EXPECT_EQ(second.code, 0) << second.text;
+        EXPECT_EQ(std::count(second.text.begin(), second.text.end(), '\n'), 1) << second.text;
+        expectEscapedLines(second.text, "nomlet2: another copy is already running on " + shown + "; ");
+
+        const Said scripted = run({"--script", script});
+        EXPECT_EQ(scripted.code, 2) << scripted.text;
+        EXPECT_EQ(std::count(scripted.text.begin(), scripted.text.end(), '\n'), 1) << scripted.text;
+        expectEscapedLines(scripted.text, "nomlet2: the settings folder " + shown + " is in use");
+
+        first.signal(SIGTERM);
+        EXPECT_EQ(first.exitCodeWithin(kEndLimit), std::optional<int>(0));
+    }
+
+    // Too long a path to be locked: the copy says why and does not start.
+    std::string tooLong = folder;
+    while (tooLong.size() <= PATH_MAX)
+        tooLong += "/" + kHostile;
+    const Said refused = run({"--script", script}, {"NOMLET2_HOME=" + tooLong});
+    EXPECT_EQ(refused.code, 3) << refused.text;
+    EXPECT_EQ(std::count(refused.text.begin(), refused.text.end(), '\n'), 1) << refused.text;
+    expectEscapedLines(refused.text, "not started, so that no two copies save into one folder");
+}
+
+// The player's change is saved at the end of a run that wrote its every message into a pipe whose
+// reader had gone (as `nomlet2 2>&1 | head -n 1` leaves it): a damaged store and bad environment
+// values give it several lines to write.
+TEST_F(AppTest, ARunWhoseStderrNobodyReadsGoesOnToItsEndAndSavesTheChange) {
+    settings.launchCount = kStoredLaunches;
+    settings.m_eSpeed = Settings::kSpeedRun;
+    ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
+    restart(); // as the end of an earlier run: the values reach the file
+
+    const std::string home = std::getenv("NOMLET2_HOME");
+    {
+        std::ofstream damage(home + "/registry.reg", std::ios::app);
+        for (int line = 0; line < 3; ++line)
+            damage << "a damaged line\n";
+    }
+    const std::string script = home + "/options.script";
+    std::ofstream(script) << "frames 30\n"
+                             "menu View/Options...\n"
+                             "frames 10\n"
+                             "expect-window Options\n"
+                             "click "
+                          << OptionsDialog::kCrawlId << "\nclick " << IDOK << "\nframes 10\n";
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    close(pipeEnds[0]);
+    RunningProgram program({"--script", script}, {"NOMLET2_DEVICE=huge", "NOMLET2_SHELL=maybe"}, pipeEnds[1]);
+    close(pipeEnds[1]);
+    EXPECT_EQ(program.exitCodeWithin(kEndLimit), std::optional<int>(0)) << "it did not end by itself";
+
+    restart();
+    Settings stored;
+    stored.load(key);
+    EXPECT_EQ(stored.m_eSpeed, Settings::kSpeedCrawl) << "the change was lost";
+    EXPECT_EQ(stored.launchCount, kStoredLaunches + 1);
+}
+
+} // namespace
