@@ -3,6 +3,7 @@
 #include "DeviceContext.h"
 #include "GdiObjects.h"
 #include "ScreenSurface.h"
+#include "system/UniqueFile.h"
 
 #include <png.h>
 
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -26,10 +26,6 @@ constexpr mode_t kOwnerOnlyMode = 0600;
 constexpr mode_t kPermissionBits = 07777;
 // Short, so that it fits beside any name the folder can hold.
 constexpr char kTemporaryStart[] = ".png-";
-constexpr size_t kTemporaryLetters = 6;
-constexpr char kNameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-// Names tried while another writer happens to hold each one.
-constexpr int kCreateAttempts = 100;
 // Renames tried while other writers keep making and removing the file at the path.
 constexpr int kPlaceAttempts = 100;
 
@@ -87,23 +83,12 @@ bool findTarget(const std::string& path, Target* target, std::string& problem) {
     return problem.empty();
 }
 
-// A new file of a name no other writer holds, beside path, made as open() makes one: the kernel takes
+// A new file beside path of a name no other writer holds, made as open() makes one: the kernel takes
 // the umask (or the folder's default ACL) off mode. The descriptor, or -1 with errno set.
 int createTemporaryBeside(const std::string& path, mode_t mode, std::string* temporary) {
     const size_t slash = path.rfind('/');
     const std::string start = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + kTemporaryStart;
-    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        unsigned char random[kTemporaryLetters];
-        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-            return -1;
-        *temporary = start;
-        for (unsigned char value : random)
-            *temporary += kNameLetters[value % (sizeof kNameLetters - 1)];
-        const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    return createUniqueFile(AT_FDCWD, start, mode, temporary);
 }
 
 bool encode(const Surface& surface, FILE* file, std::string& problem) {

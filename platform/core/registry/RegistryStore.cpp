@@ -5,6 +5,7 @@
 #include "system/FileLock.h"
 #include "system/Messages.h"
 #include "system/SetAside.h"
+#include "system/UniqueFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <unistd.h>
 
 namespace platform {
@@ -32,9 +32,6 @@ constexpr auto kRetryAfter = std::chrono::seconds(5);
 // there is not ours to lock, and another save may be writing one.
 constexpr char kTemporarySuffix[] = ".tmp.";
 constexpr char kLinkedTemporarySuffix[] = ".linktmp.";
-constexpr size_t kRandomLength = 6;
-constexpr int kTemporaryAttempts = 100;
-constexpr char kRandomLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string errorText() {
     return std::strerror(errno);
@@ -77,14 +74,6 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string randomLetters(size_t count) {
-    std::random_device device;
-    std::string letters;
-    for (size_t i = 0; i < count; ++i)
-        letters += kRandomLetters[device() % (sizeof kRandomLetters - 1)];
-    return letters;
-}
-
 // Temporary files of saves that were killed before their rename: "registry.reg.tmp" (an older
 // spelling) and "registry.reg.tmp.XXXXXX". Only called under the folder's lock, when no other process
 // is writing one.
@@ -99,7 +88,7 @@ void removeLeftovers(int folder) {
     while (dirent* entry = readdir(dir)) {
         std::string_view found = entry->d_name;
         if (found == plain ||
-            (found.size() == numbered.size() + kRandomLength && found.starts_with(numbered)))
+            (found.size() == numbered.size() + kUniqueLetters && found.starts_with(numbered)))
             unlinkat(folder, entry->d_name, 0);
     }
     closedir(dir);
@@ -109,15 +98,8 @@ void removeLeftovers(int folder) {
 // is never followed. Its name (within the file-name limit, however long name is) goes to temporary.
 FileDescriptor createTemporary(int folder, const std::string& name, bool linked, std::string& temporary) {
     const std::string suffix = linked ? kLinkedTemporarySuffix : kTemporarySuffix;
-    const std::string stem = name.substr(0, NAME_MAX - suffix.size() - kRandomLength) + suffix;
-    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        temporary = stem + randomLetters(kRandomLength);
-        FileDescriptor file(openat(folder, temporary.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerReadWrite));
-        if (file.ok() || errno != EEXIST)
-            return file;
-    }
-    return {};
+    const std::string stem = name.substr(0, NAME_MAX - suffix.size() - kUniqueLetters) + suffix;
+    return FileDescriptor(createUniqueFile(folder, stem, kOwnerReadWrite, &temporary));
 }
 
 bool copyFile(int folder, const std::string& from, const std::string& to) {
