@@ -42,9 +42,8 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, st
     case FolderLock::Result::Unavailable:
         // No lock costs a game: the run and its saves go on, and the player knows what is not kept out.
         state_ = State::Unguarded;
-        tell("cannot lock the settings folder {} ({}); the game runs all the same, but another copy started "
-             "on "
-             "it is not kept out",
+        tell("cannot lock the settings folder {} ({}); the game runs all the same, but another copy "
+             "started on it is not kept out",
              {folder, std::strerror(lock_.error())});
         break;
     }
