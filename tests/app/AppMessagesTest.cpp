@@ -2,6 +2,7 @@
 // name, an option, an environment value) escaped, so that no escape sequence, line break or direction
 // override reaches the terminal raw. A stderr nobody reads any more never ends the run before it saves.
 
+#include "ProgramCopies.h"
 #include "frame/FrameTestSupport.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
@@ -18,36 +19,22 @@
 
 namespace {
 
+using copies::Ended;
+using copies::kDesktopArguments;
+using copies::kEndLimit;
+using copies::kStartLimit;
+using copies::kStoredLaunches;
 using frametest::AppTest;
 using testsupport::RunningProgram;
-using namespace std::chrono_literals;
-
-// Hang detectors only: a run of these scripts takes a few seconds at most.
-constexpr auto kStartLimit = 60s;
-constexpr auto kEndLimit = 60s;
-constexpr uint32_t kStoredLaunches = 4;
-
-const std::vector<std::string> kDesktopArguments = {"--driver", "sdl"};
 
 // A terminal's title sequence, a line break that would start a forged line, a direction override and a
 // line separator; and the same as every message must show them.
 const std::string kHostile = "a\x1B]0;owned\x07\nnomlet2: forged \u202Eb\u2028c";
 const std::string kHostileShown = "a\\x1B]0;owned\\x07\\x0Anomlet2: forged \\xE2\\x80\\xAEb\\xE2\\x80\\xA8c";
 
-std::string programPath() {
-    return std::string(NOMLET2_BINARY_DIR) + "/nomlet2";
-}
-
 // What a run that ended by itself wrote to stderr, and how it ended.
-struct Said {
-    int code; // -1 when it had to be killed or died of a signal
-    std::string text;
-};
-
-Said run(const std::vector<std::string>& arguments, std::vector<std::string> environment = {}) {
-    testing::internal::CaptureStderr();
-    const int code = testsupport::runChildProcess(programPath(), arguments, std::move(environment));
-    return Said{code, testing::internal::GetCapturedStderr()};
+Ended run(const std::vector<std::string>& arguments, std::vector<std::string> environment = {}) {
+    return copies::runCopy(arguments, std::move(environment));
 }
 
 // Each line is one message of the program's, and not one byte of a control, a direction override or a
@@ -107,9 +94,9 @@ TEST(AppMessages, OptionsAndEnvironmentValuesAreQuotedEscapedOnOneLine) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> environment = c.environment;
         environment.push_back("NOMLET2_HOME=" + scratch.path());
-        const Said said = run(c.arguments, environment);
-        EXPECT_EQ(said.code, c.code) << said.text;
-        std::string lines = said.text;
+        const Ended said = run(c.arguments, environment);
+        EXPECT_EQ(said.code, c.code) << said.message;
+        std::string lines = said.message;
         if (c.usage) {
             const std::string usage = platform::startupUsage();
             ASSERT_TRUE(lines.ends_with(usage)) << lines;
@@ -136,15 +123,15 @@ TEST(AppMessages, ASettingsFoldersNameIsQuotedEscapedOnOneLine) {
         ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, first, kStartLimit))
             << "the first copy did not start";
 
-        const Said second = run(kDesktopArguments, testsupport::offscreenDesktop());
-        EXPECT_EQ(second.code, 0) << second.text;
-        EXPECT_EQ(std::count(second.text.begin(), second.text.end(), '\n'), 1) << second.text;
-        expectEscapedLines(second.text, "nomlet2: another copy is already running on " + shown + "; ");
+        const Ended second = run(kDesktopArguments, testsupport::offscreenDesktop());
+        EXPECT_EQ(second.code, 0) << second.message;
+        EXPECT_EQ(std::count(second.message.begin(), second.message.end(), '\n'), 1) << second.message;
+        expectEscapedLines(second.message, "nomlet2: another copy is already running on " + shown + "; ");
 
-        const Said scripted = run({"--script", script});
-        EXPECT_EQ(scripted.code, 2) << scripted.text;
-        EXPECT_EQ(std::count(scripted.text.begin(), scripted.text.end(), '\n'), 1) << scripted.text;
-        expectEscapedLines(scripted.text, "nomlet2: the settings folder " + shown + " is in use");
+        const Ended scripted = run({"--script", script});
+        EXPECT_EQ(scripted.code, 2) << scripted.message;
+        EXPECT_EQ(std::count(scripted.message.begin(), scripted.message.end(), '\n'), 1) << scripted.message;
+        expectEscapedLines(scripted.message, "nomlet2: the settings folder " + shown + " is in use");
 
         first.signal(SIGTERM);
         EXPECT_EQ(first.exitCodeWithin(kEndLimit), std::optional<int>(0));
@@ -154,10 +141,10 @@ TEST(AppMessages, ASettingsFoldersNameIsQuotedEscapedOnOneLine) {
     std::string tooLong = folder;
     while (tooLong.size() <= PATH_MAX)
         tooLong += "/" + kHostile;
-    const Said refused = run({"--script", script}, {"NOMLET2_HOME=" + tooLong});
-    EXPECT_EQ(refused.code, 3) << refused.text;
-    EXPECT_EQ(std::count(refused.text.begin(), refused.text.end(), '\n'), 1) << refused.text;
-    expectEscapedLines(refused.text, "not started, so that no two copies save into one folder");
+    const Ended refused = run({"--script", script}, {"NOMLET2_HOME=" + tooLong});
+    EXPECT_EQ(refused.code, 3) << refused.message;
+    EXPECT_EQ(std::count(refused.message.begin(), refused.message.end(), '\n'), 1) << refused.message;
+    expectEscapedLines(refused.message, "not started, so that no two copies save into one folder");
 }
 
 // The player's change is saved at the end of a run that wrote its every message into a pipe whose
