@@ -164,20 +164,64 @@ TEST_F(ButtonTest, AnOwnerDrawnButtonOfADerivedClassReportsPressAndReleaseAndAZe
     EXPECT_EQ(reinterpret_cast<HWND>(commands[0].lParam), button);
 }
 
-TEST_F(ButtonTest, AClickLeavesTheKeyboardFocusWithTheMainWindow) {
+// The game's own buttons are no tab stops: a tap leaves the keys with the window that steers.
+TEST_F(ButtonTest, ATapGivesTheFocusOnlyToAButtonThatIsATabStop) {
     HWND button = makeButton(u"BUTTON", BS_PUSHBUTTON, 1300);
+    HWND stop = makeButton(u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 1301, RECT{20, 60, 100, 90});
     SetFocus(main);
     session.tap(30, 30);
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(GetFocus(), main);
-    SetFocus(button);
-    session.tap(30, 30);
-    ASSERT_TRUE(session.runUntilIdle());
-    EXPECT_EQ(GetFocus(), main) << "a button that had the focus gives it back";
-    EXPECT_EQ(toMain(WM_COMMAND).size(), 2u);
+    EXPECT_EQ(toMain(WM_COMMAND).size(), 1u);
     session.key(VK_LEFT);
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(toMain(WM_KEYDOWN).size(), 1u) << "the arrow keys still steer";
+    SetFocus(button);
+    session.tap(30, 30);
+    ASSERT_TRUE(session.runUntilIdle());
+    EXPECT_EQ(GetFocus(), button) << "a button that had the focus keeps it, as on a desktop";
+    session.tap(30, 70);
+    ASSERT_TRUE(session.runUntilIdle());
+    EXPECT_EQ(GetFocus(), stop);
+}
+
+TEST_F(ButtonTest, EveryButtonButAGroupBoxTellsTheDialogKeysWhatButtonItIs) {
+    struct Case {
+        DWORD type;
+        LRESULT code;
+    };
+    const Case cases[] = {
+        {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+        {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+        {BS_CHECKBOX, DLGC_BUTTON},
+        {BS_AUTOCHECKBOX, DLGC_BUTTON},
+        {BS_RADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {BS_3STATE, DLGC_BUTTON},
+        {BS_AUTO3STATE, DLGC_BUTTON},
+        {BS_OWNERDRAW, DLGC_BUTTON},
+        {BS_GROUPBOX, DLGC_STATIC},
+    };
+    for (const Case& c : cases) {
+        HWND button = makeButton(u"BUTTON", c.type, 1400 + c.type);
+        MSG space{button, WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+        EXPECT_EQ(SendMessageW(button, WM_GETDLGCODE, VK_SPACE, reinterpret_cast<LPARAM>(&space)), c.code)
+            << "type " << c.type;
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonTest, AnAutomaticThreeStateBoxGoesRoundItsThreeStates) {
+    HWND box = makeButton(u"BUTTON", BS_AUTO3STATE, 1500);
+    std::vector<LRESULT> states;
+    for (int i = 0; i < 3; ++i) {
+        SendMessageW(box, BM_CLICK, 0, 0);
+        states.push_back(SendMessageW(box, BM_GETCHECK, 0, 0));
+    }
+    EXPECT_EQ(states, (std::vector<LRESULT>{BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}));
+    HWND twoState = makeButton(u"BUTTON", BS_AUTOCHECKBOX, 1501, RECT{20, 60, 100, 90});
+    SendMessageW(twoState, BM_SETCHECK, BST_INDETERMINATE, 0);
+    EXPECT_EQ(SendMessageW(twoState, BM_GETCHECK, 0, 0), BST_CHECKED) << "a two-state box has no third";
 }
 
 TEST_F(ButtonTest, TheButtonTypeIsReadFromTheCurrentStyle) {

@@ -287,7 +287,9 @@ TEST_F(DialogKeysTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsedAndFollowsTheFo
     });
     session.whenWaiting([&] {
         EXPECT_EQ(pixelsOf(kOk), okFocused) << "a tap shows no mark";
+        // The tap gave the box the focus, unmarked; the program hands it back to OK.
         boxTapped = pixelsOf(kBox);
+        SetFocus(session.dialogControl(kOk));
         session.key(VK_TAB, u'\t');
     });
     session.whenWaiting([&] {
@@ -306,7 +308,7 @@ TEST_F(DialogKeysTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsedAndFollowsTheFo
     EXPECT_EQ(okAfterTab, okFocused) << "OK had the focus but showed no mark before the first key";
     EXPECT_NE(cancelAfterTab, cancelAlone) << "Tab shows the mark on Cancel";
     EXPECT_EQ(cancelLeft, cancelAlone) << "the mark goes with the focus";
-    EXPECT_NE(boxReached, boxTapped) << "a check box shows the mark too";
+    EXPECT_NE(boxReached, boxTapped) << "a check box shows the mark too, where a tap showed none";
 
     // Another dialog starts without the mark again.
     startFocus = kCancel;
@@ -401,6 +403,155 @@ TEST_F(DialogKeysTest, AButtonWhosePressDisablesItHandsTheFocusOnAndTheNextKeyPr
     EXPECT_EQ(run(pages.get()), kClose);
     EXPECT_EQ(page, kPages);
     EXPECT_EQ(focusSeen, (std::vector<int>{kClose, kNext, kNext, kClose}));
+}
+
+TEST_F(DialogKeysTest, NextDlgCtlGoesToTheControlItNamesOrToTheNextOrPreviousTabStop) {
+    std::vector<int> focusSeen;
+    auto note = [&] {
+        HWND now = GetFocus();
+        focusSeen.push_back(now && GetParent(now) == session.topDialog() ? GetWindowLongW(now, GWL_ID) : 0);
+    };
+    dialogHandler() = [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (message != WM_INITDIALOG)
+            return std::nullopt;
+        SendMessageW(GetDlgItem(hwnd, kFirstRadio), BM_SETCHECK, BST_CHECKED, 0);
+        SetFocus(GetDlgItem(hwnd, kOk));
+        return FALSE;
+    };
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(session.dialogControl(kBox)), TRUE);
+        note();
+        SendMessageW(dialog, WM_NEXTDLGCTL, 0, FALSE);
+        note();
+        SendMessageW(dialog, WM_NEXTDLGCTL, 1, FALSE);
+        note();
+        SendMessageW(dialog, WM_NEXTDLGCTL, 1, FALSE);
+        note();
+        session.key(VK_ESCAPE);
+    });
+    run(form.get());
+    EXPECT_EQ(focusSeen, (std::vector<int>{kBox, kFirstRadio, kBox, kEdit}));
+}
+
+// A control that keeps the Right arrow for itself and leaves Left to the dialog, which it can tell
+// only from the key it is asked about.
+LRESULT CALLBACK rightKeeperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_GETDLGCODE)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    const bool right = key && key->message == WM_KEYDOWN && key->wParam == VK_RIGHT && wParam == VK_RIGHT;
+    return right ? DLGC_WANTARROWS : 0;
+}
+
+// A control of the program's own that is only a label.
+LRESULT CALLBACK labelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return message == WM_GETDLGCODE ? DLGC_STATIC : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void registerTestClass(const char16_t* name, WNDPROC proc) {
+    WNDCLASSW fields{};
+    fields.lpfnWndProc = proc;
+    fields.lpszClassName = name;
+    RegisterClassW(&fields); // made by an earlier test already, when it fails
+}
+
+TEST_F(DialogKeysTest, AControlIsAskedAboutEachKeyAndKeepsTheOnesItWants) {
+    constexpr int kKeeper = 50;
+    registerTestClass(u"RightKeeper", rightKeeperProc);
+    TemplateWriter row(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Row", 140, 40);
+    row.control(u"BUTTON", kOk, BS_PUSHBUTTON | WS_TABSTOP, RECT{5, 20, 45, 34}, u"OK")
+        .control(u"RightKeeper", kKeeper, WS_TABSTOP, RECT{50, 20, 90, 34}, u"")
+        .control(u"BUTTON", kCancel, BS_PUSHBUTTON | WS_TABSTOP, RECT{95, 20, 135, 34}, u"Cancel");
+    dialogHandler() = [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (message != WM_INITDIALOG)
+            return std::nullopt;
+        SetFocus(GetDlgItem(hwnd, kKeeper));
+        return FALSE;
+    };
+    int afterRight = 0, afterLeft = 0;
+    auto focusId = [&] { return GetFocus() ? GetWindowLongW(GetFocus(), GWL_ID) : 0; };
+    session.whenWaiting([&] { session.key(VK_RIGHT); });
+    session.whenWaiting([&] {
+        afterRight = focusId();
+        session.key(VK_LEFT);
+    });
+    session.whenWaiting([&] {
+        afterLeft = focusId();
+        session.key(VK_ESCAPE);
+    });
+    run(row.get());
+    EXPECT_EQ(afterRight, kKeeper) << "Right stays with the control";
+    EXPECT_EQ(afterLeft, kOk) << "Left moves within the group";
+}
+
+TEST_F(DialogKeysTest, TheFirstFocusIsTheFirstControlInTemplateOrderThatCanTakeIt) {
+    constexpr int kOwnLabel = 51, kFirstBox = 52, kSecondBox = 53;
+    registerTestClass(u"OwnLabel", labelProc);
+    TemplateWriter boxes(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Boxes", 140, 60);
+    boxes.control(u"OwnLabel", kOwnLabel, WS_TABSTOP, RECT{5, 4, 90, 14}, u"")
+        .control(u"BUTTON", kDisabledBox, BS_AUTOCHECKBOX | WS_TABSTOP | WS_DISABLED, RECT{5, 16, 90, 26}, u"Off")
+        .control(u"BUTTON", kFirstBox, BS_AUTOCHECKBOX | WS_TABSTOP, RECT{5, 28, 90, 38}, u"First")
+        .control(u"BUTTON", kSecondBox, BS_AUTOCHECKBOX | WS_TABSTOP, RECT{5, 40, 90, 50}, u"Second");
+    HWND offered = nullptr;
+    dialogHandler() = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_INITDIALOG)
+            offered = reinterpret_cast<HWND>(wParam);
+        return message == WM_INITDIALOG ? std::optional<INT_PTR>(TRUE) : std::nullopt;
+    };
+    HWND first = nullptr, focus = nullptr;
+    session.whenWaiting([&] {
+        first = session.dialogControl(kFirstBox);
+        focus = GetFocus();
+        session.key(VK_ESCAPE);
+    });
+    run(boxes.get());
+    EXPECT_EQ(offered, first) << "neither the label nor the disabled box";
+    EXPECT_EQ(focus, first);
+}
+
+TEST_F(DialogKeysTest, ATapGivesTheFocusToATabStopAndTabGoesOnFromThere) {
+    struct Case {
+        const char* name;
+        int start;
+        int tapped;
+        int afterTab;
+    };
+    // The radio group's stop is its checked button, which a tap on another radio button moves.
+    const Case cases[] = {
+        {"the focused box", kBox, kBox, kFirstRadio},
+        {"another box", kEdit, kBox, kFirstRadio},
+        {"a push button", kBox, kCancel, kEdit},
+        {"a radio button", kBox, kSecondRadio, kGo},
+        {"a box that is no tab stop keeps the focus where it was", kEdit, kUnstoppedBox, kBox},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> seen;
+        bool closing = false;
+        auto note = [&] {
+            HWND now = GetFocus();
+            seen.push_back(now && GetParent(now) == session.topDialog() ? GetWindowLongW(now, GWL_ID) : 0);
+        };
+        dialogHandler() = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+            if (message == WM_INITDIALOG) {
+                SendMessageW(GetDlgItem(hwnd, kFirstRadio), BM_SETCHECK, BST_CHECKED, 0);
+                SetFocus(GetDlgItem(hwnd, c.start));
+                return FALSE;
+            }
+            if (message == WM_COMMAND && wParam == kCancel && !closing)
+                return TRUE; // a tapped Cancel ends nothing
+            return std::nullopt;
+        };
+        session.whenWaiting([&] { session.tapWindow(session.dialogControl(c.tapped)); });
+        session.whenWaiting([&] { session.key(VK_TAB, u'\t'); });
+        session.whenWaiting([&] {
+            note();
+            closing = true;
+            session.key(VK_ESCAPE);
+        });
+        run(form.get());
+        EXPECT_EQ(seen, std::vector<int>{c.afterTab}) << c.name;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "DialogTestSupport.h"
 
 #include "DeviceProfile.h"
+#include "automation/HeadlessScript.h"
 #include "dialogs/DialogScroll.h"
 #include "process/BuiltinModules.h"
 #include "support/TestOutput.h"
@@ -15,6 +16,34 @@ namespace {
 constexpr char16_t kShellModule[] = u"aygshell.dll";
 constexpr int kBottomButtonId = 300;
 constexpr int kMovedId = 301;
+
+RECT screenRectOf(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+// The client area on the screen.
+RECT clientOnScreen(HWND dialog) {
+    RECT client{};
+    GetClientRect(dialog, &client);
+    POINT topLeft{client.left, client.top};
+    ClientToScreen(dialog, &topLeft);
+    return RECT{topLeft.x, topLeft.y, topLeft.x + client.right - client.left, topLeft.y + client.bottom - client.top};
+}
+
+bool whollyInside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The dialog's child window with the text (a group box, say).
+HWND childTitled(HWND dialog, const std::u16string& text) {
+    for (const platform::WindowInfo& info : platform::listWindows())
+        if (info.child && GetParent(info.hwnd) == dialog && info.text == text)
+            return info.hwnd;
+    return nullptr;
+}
 
 // The landscape screen without the menu-bar shell: the taskbar at the bottom, 214 rows above it.
 class DialogScroll : public DialogTest {
@@ -45,26 +74,6 @@ protected:
             if (info.child && GetParent(info.hwnd) == dialog && info.className == u"#DialogScrollBar")
                 return info.hwnd;
         return nullptr;
-    }
-
-    static RECT screenRectOf(HWND hwnd) {
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        return r;
-    }
-
-    // What shows of the client area, on the screen: client (0, 0) lies above it by the scrolling.
-    static RECT clientOnScreen(HWND dialog) {
-        RECT client{};
-        GetClientRect(dialog, &client);
-        POINT origin{0, platform::scrollPosition(dialog)};
-        ClientToScreen(dialog, &origin);
-        return RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    }
-
-    static bool whollyInside(const RECT& inner, const RECT& outer) {
-        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-               inner.bottom <= outer.bottom;
     }
 
     void wheel(HWND over, int notches) {
@@ -264,9 +273,11 @@ TEST_F(DialogScroll, TheDialogsOwnPaintingItsInputAndItsCoordinatesAgreeWhenScro
     POINT onScreen{kMark.left + 1, kMark.top + 1}, backInClient{};
     uint32_t seen = 0;
     LONG clientTop = 0;
+    RECT client{};
     session.whenWaiting([&] {
         HWND dialog = session.topDialog();
         platform::scrollTo(dialog, 200);
+        GetClientRect(dialog, &client);
         clientTop = clientOnScreen(dialog).top;
         ClientToScreen(dialog, &onScreen);
         backInClient = onScreen;
@@ -278,12 +289,79 @@ TEST_F(DialogScroll, TheDialogsOwnPaintingItsInputAndItsCoordinatesAgreeWhenScro
     });
     session.whenWaiting([&] { session.key(VK_ESCAPE); });
     run(tallTemplate());
+    EXPECT_EQ(client.top, 200) << "the client rectangle is the part of the contents that shows";
     EXPECT_EQ(onScreen.y, clientTop + kMark.top + 1 - 200) << "the mark lies 200 rows higher";
     EXPECT_EQ(seen, 0xD02020u) << "the dialog's painting is scrolled as its controls are";
     EXPECT_EQ(backInClient.x, kMark.left + 1);
     EXPECT_EQ(backInClient.y, kMark.top + 1);
     EXPECT_EQ(tapSeen.x, kMark.left + 1) << "a tap on the mark reaches the dialog where it painted it";
     EXPECT_EQ(tapSeen.y, kMark.top + 1);
+}
+
+TEST_F(DialogScroll, ADialogThatFillsItsClientRectangleLeavesNoRowUnpaintedWhenScrolled) {
+    constexpr int kFreeColumn = 120; // client x right of every control, left of the scroll bar
+    constexpr COLORREF kBefore = RGB(0x30, 0x60, 0xA0), kAfter = RGB(0xA0, 0x60, 0x30);
+    for (UINT painter : {UINT{WM_ERASEBKGND}, UINT{WM_PAINT}}) {
+        COLORREF fill = kBefore;
+        dialogHandler() = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+            if (message != painter)
+                return std::nullopt;
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            HBRUSH brush = CreateSolidBrush(fill);
+            if (message == WM_ERASEBKGND) {
+                FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+            } else {
+                PAINTSTRUCT paint;
+                HDC dc = BeginPaint(hwnd, &paint);
+                FillRect(dc, &client, brush);
+                EndPaint(hwnd, &paint);
+            }
+            DeleteObject(brush);
+            return TRUE;
+        };
+        int rows = 0, unpainted = -1;
+        session.whenWaiting([&] {
+            fill = kAfter; // so rows left as they were before the scrolling show
+            platform::scrollTo(session.topDialog(), 200);
+        });
+        session.whenWaiting([&] {
+            const RECT shown = clientOnScreen(session.topDialog());
+            rows = shown.bottom - shown.top;
+            unpainted = 0;
+            for (LONG y = shown.top; y < shown.bottom; ++y)
+                if (session.pixel(shown.left + kFreeColumn, y) != 0xA06030u)
+                    ++unpainted;
+            session.key(VK_ESCAPE);
+        });
+        run(tallTemplate());
+        EXPECT_GT(rows, 100);
+        EXPECT_EQ(unpainted, 0) << "painted in " << (painter == WM_PAINT ? "WM_PAINT" : "WM_ERASEBKGND");
+    }
+}
+
+TEST_F(DialogScroll, AControlThatATapDisablesHandsTheFocusOnWithoutScrolling) {
+    constexpr int kTop = 310, kFar = 311;
+    TemplateWriter form(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Far", 100, 400);
+    form.control(u"BUTTON", kTop, BS_PUSHBUTTON | WS_TABSTOP, RECT{10, 4, 60, 18}, u"Once")
+        .control(u"BUTTON", kFar, BS_PUSHBUTTON | WS_TABSTOP, RECT{10, 380, 60, 394}, u"Far");
+    dialogHandler() = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_COMMAND && wParam == kTop)
+            EnableWindow(GetDlgItem(hwnd, kTop), FALSE);
+        return std::nullopt;
+    };
+    HWND focus = nullptr, far = nullptr;
+    int position = -1;
+    session.whenWaiting([&] { session.tapWindow(session.dialogControl(kTop)); });
+    session.whenWaiting([&] {
+        focus = GetFocus();
+        far = session.dialogControl(kFar);
+        position = platform::scrollPosition(session.topDialog());
+        session.key(VK_ESCAPE);
+    });
+    run(form.get());
+    EXPECT_EQ(focus, far) << "the focus moves on";
+    EXPECT_EQ(position, 0) << "and the dialog stays where the stylus is";
 }
 
 // The game's Engineering Menu on a screen where it fits and on the two low ones, where it scrolls.
@@ -379,11 +457,11 @@ TEST_P(DialogOnEachScreen, OkReachedByTabKeepsTheTemplatesMarginBelowIt) {
         const int contentHeight = window->scroll ? window->scroll->contentHeight : client.bottom;
         margin = contentHeight - okBottom.y;
         // What shows of it on the screen, between OK and the bottom of the client area.
-        POINT shownBottom{0, window->scrollPosition() + client.bottom};
+        POINT shownBottom{0, client.bottom};
         ClientToScreen(dialog, &shownBottom);
         gap = shownBottom.y - ok.bottom;
         position = window->scrollPosition();
-        end = contentHeight - client.bottom;
+        end = contentHeight - (client.bottom - client.top);
         EXPECT_TRUE(session.saveScreenshot(
             testsupport::outputPath(std::string("dialog-ok-margin-") + GetParam() + ".png")));
         session.key(VK_ESCAPE);
@@ -395,6 +473,126 @@ TEST_P(DialogOnEachScreen, OkReachedByTabKeepsTheTemplatesMarginBelowIt) {
         EXPECT_EQ(position, end) << GetParam() << ": the last row brings the end of the contents along";
     }
 }
+
+TEST_P(DialogOnEachScreen, ATappedControlTakesTheFocusSoTabGoesOnFromIt) {
+    platform::HeadlessScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("key tab\nkey tab\nkey tab\nkey tab\n"
+                             "expect-focus 62123\n"
+                             "click 62123\n" // the control that has the focus
+                             "key tab\n"
+                             "expect-focus 1120\n"
+                             "click 1117\n" // another one
+                             "key tab\n"
+                             "expect-focus 1121\n"
+                             "key escape\n",
+                             &error))
+        << error;
+    session.follow(script);
+    run(gameTemplate(kEngineeringDialog));
+    EXPECT_EQ(script.failures(), 0) << GetParam();
+}
+
+TEST_P(DialogOnEachScreen, SpaceOnABoxTheWheelScrolledAwayBringsItBackBeforeItToggles) {
+    constexpr int kMouse = 1123;
+    bool awayBefore = false, shownWhenToggled = false, checked = false;
+    dialogHandler() = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_INITDIALOG) {
+            SetFocus(GetDlgItem(hwnd, kMouse));
+            return FALSE;
+        }
+        if (message == WM_COMMAND && wParam == kMouse)
+            shownWhenToggled = whollyInside(screenRectOf(GetDlgItem(hwnd, kMouse)), clientOnScreen(hwnd));
+        return std::nullopt;
+    };
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        const POINT over = platform::rectCentre(screenRectOf(dialog));
+        session.push(platform::InputEvent{platform::InputEvent::Kind::Wheel, 0, 0, static_cast<int>(over.x),
+                                          static_cast<int>(over.y), -100});
+        session.runUntilIdle();
+        awayBefore = !whollyInside(screenRectOf(session.dialogControl(kMouse)), clientOnScreen(dialog));
+        session.key(VK_SPACE, u' ');
+    });
+    session.whenWaiting([&] {
+        checked = session.isChecked(kMouse);
+        session.key(VK_ESCAPE);
+    });
+    run(gameTemplate(kEngineeringDialog));
+    EXPECT_EQ(awayBefore, scrolls()) << GetParam();
+    EXPECT_TRUE(shownWhenToggled) << GetParam();
+    EXPECT_TRUE(checked) << GetParam();
+}
+
+// The Options: the speed's radio group in its group box, the sound boxes in theirs.
+class OptionsOnEachScreen : public DialogOnEachScreen {};
+
+TEST_P(OptionsOnEachScreen, TheFirstRadioButtonReachedByTabShowsItsGroupBoxCaptionWhole) {
+    constexpr int kHelp = 9, kCrawl = 1114;
+    dialogHandler() = [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (message != WM_INITDIALOG)
+            return std::nullopt;
+        SendMessageW(GetDlgItem(hwnd, kCrawl), BM_SETCHECK, BST_CHECKED, 0);
+        SetFocus(GetDlgItem(hwnd, kHelp));
+        return FALSE;
+    };
+    RECT box{}, shown{};
+    HWND focus = nullptr, crawl = nullptr;
+    session.whenWaiting([&] {
+        platform::scrollTo(session.topDialog(), 1000); // the end, the speed above the view
+        session.key(VK_TAB, u'\t');
+    });
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        focus = GetFocus();
+        crawl = session.dialogControl(kCrawl);
+        box = screenRectOf(childTitled(dialog, u"Speed"));
+        shown = clientOnScreen(dialog);
+        EXPECT_TRUE(session.saveScreenshot(
+            testsupport::outputPath(std::string("dialog-speed-caption-") + GetParam() + ".png")));
+        session.key(VK_ESCAPE);
+    });
+    run(gameTemplate(kOptionsDialog));
+    EXPECT_EQ(focus, crawl) << GetParam();
+    EXPECT_GE(box.top, shown.top) << GetParam() << ": the caption on the box's top edge shows whole";
+}
+
+TEST_P(OptionsOnEachScreen, ATapThatDisablesTheFocusedBoxLeavesTheDialogWhereItWas) {
+    constexpr int kEffects = 1104, kDot = 1118;
+    dialogHandler() = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_INITDIALOG) {
+            SendMessageW(GetDlgItem(hwnd, kEffects), BM_SETCHECK, BST_CHECKED, 0);
+            SetFocus(GetDlgItem(hwnd, kDot));
+            return FALSE;
+        }
+        if (message == WM_COMMAND && wParam == kEffects)
+            EnableWindow(GetDlgItem(hwnd, kDot), SendMessageW(GetDlgItem(hwnd, kEffects), BM_GETCHECK, 0, 0));
+        return std::nullopt;
+    };
+    int before = -1, after = -1;
+    HWND focus = nullptr, effects = nullptr;
+    bool dotEnabled = true;
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        platform::scrollIntoView(dialog, session.dialogControl(kEffects));
+        before = platform::scrollPosition(dialog);
+        session.tapWindow(session.dialogControl(kEffects));
+    });
+    session.whenWaiting([&] {
+        HWND dialog = session.topDialog();
+        after = platform::scrollPosition(dialog);
+        focus = GetFocus();
+        effects = session.dialogControl(kEffects);
+        dotEnabled = IsWindowEnabled(session.dialogControl(kDot)) != FALSE;
+        session.key(VK_ESCAPE);
+    });
+    run(gameTemplate(kOptionsDialog));
+    EXPECT_FALSE(dotEnabled) << GetParam();
+    EXPECT_EQ(focus, effects) << GetParam() << ": the tapped box has the focus";
+    EXPECT_EQ(after, before) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OptionsOnEachScreen, testing::Values("portrait", "landscape", "320x240"));
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogOnEachScreen, testing::Values("portrait", "landscape", "320x240"));
 

@@ -4,6 +4,7 @@
 #include "ControlMessages.h"
 #include "ControlState.h"
 #include "FocusMark.h"
+#include "FocusRule.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
@@ -24,8 +25,12 @@ UINT typeOf(HWND hwnd) {
     return static_cast<UINT>(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
 }
 
+bool isThreeState(UINT type) {
+    return type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
 bool isCheckBox(UINT type) {
-    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || isThreeState(type);
 }
 
 bool isRadio(UINT type) {
@@ -36,23 +41,20 @@ bool hasCheck(UINT type) {
     return isCheckBox(type) || isRadio(type);
 }
 
-// What the button is to a dialog's keys; an owner-drawn one is the program's own kind of control.
+// What the button is to a dialog's keys: a button Space presses, of one kind or another.
 LRESULT dialogCode(UINT type) {
     switch (type) {
     case BS_PUSHBUTTON:
         return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case BS_DEFPUSHBUTTON:
         return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-        return DLGC_BUTTON;
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
         return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case BS_GROUPBOX:
         return DLGC_STATIC;
     default:
-        return 0;
+        return DLGC_BUTTON; // check boxes, three-state boxes and owner-drawn buttons
     }
 }
 
@@ -81,15 +83,19 @@ void setPressed(HWND hwnd, bool pressed) {
     ReleaseDC(hwnd, dc);
 }
 
-// A radio group is a tab stop at its checked button, so Tab lands on the choice made.
-void setChecked(HWND hwnd, bool checked) {
-    if (isRadio(typeOf(hwnd)))
+// A radio group is a tab stop at its checked button, so Tab lands on the choice made. Only a
+// three-state box shows the third state; any other takes it for checked.
+void setCheck(HWND hwnd, UINT check) {
+    const UINT type = typeOf(hwnd);
+    if (check == BST_INDETERMINATE && !isThreeState(type))
+        check = BST_CHECKED;
+    if (isRadio(type))
         if (Window* window = windowManager().get(hwnd))
-            window->style = checked ? (window->style | WS_TABSTOP) : (window->style & ~WS_TABSTOP);
+            window->style = check ? (window->style | WS_TABSTOP) : (window->style & ~WS_TABSTOP);
     ControlState& state = controlState(hwnd);
-    if (state.checked == checked)
+    if (state.check == check)
         return;
-    state.checked = checked;
+    state.check = check;
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -124,14 +130,18 @@ void uncheckGroupOf(HWND hwnd) {
 
 void click(HWND hwnd) {
     UINT type = typeOf(hwnd);
+    const UINT check = controlState(hwnd).check;
     if (type == BS_AUTOCHECKBOX)
-        setChecked(hwnd, !controlState(hwnd).checked);
+        setCheck(hwnd, check == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED);
+    if (type == BS_AUTO3STATE)
+        setCheck(hwnd, (check + 1) % (BST_INDETERMINATE + 1));
     if (type == BS_AUTORADIOBUTTON) {
         uncheckGroupOf(hwnd);
-        setChecked(hwnd, true);
+        setCheck(hwnd, BST_CHECKED);
     }
-    if (GetFocus() == hwnd)
-        SetFocus(topLevelOf(hwnd));
+    // As on a desktop, the tapped control has the focus, so the next Tab goes on from it.
+    if (isTabStop(hwnd))
+        SetFocus(hwnd);
     // Last: the parent may destroy the button when it hears of the click.
     notifyParent(hwnd, BN_CLICKED);
 }
@@ -177,15 +187,17 @@ void paintCheckOrRadio(HDC dc, const Window& window, bool radio) {
         constexpr int kDotInset = 3;
         fillDisc(dc, 0, top, kBoxSize, ink);
         fillDisc(dc, 1, top + 1, kBoxSize - 2, inside);
-        if (state.checked)
+        if (state.check)
             fillDisc(dc, kDotInset, top + kDotInset, kBoxSize - 2 * kDotInset, ink);
     } else {
         RECT box{0, top, kBoxSize, top + kBoxSize};
         fillSolid(dc, box, inside);
         frameSolid(dc, box, ink);
-        if (state.checked)
+        // The third state of a three-state box: the tick in grey.
+        const COLORREF tick = state.check == BST_INDETERMINATE ? kGreyTextColour : ink;
+        if (state.check)
             for (POINT p : kTick)
-                SetPixel(dc, p.x, top + p.y, ink);
+                SetPixel(dc, p.x, top + p.y, tick);
     }
     RECT text{kBoxSize + kBoxTextGap, 0, area.right, area.bottom};
     drawText(dc, window, text, DT_LEFT, kTextColour);
@@ -266,13 +278,14 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             click(hwnd);
         return 0;
     case BM_GETCHECK:
-        return hasCheck(typeOf(hwnd)) && state.checked ? BST_CHECKED : BST_UNCHECKED;
+        return hasCheck(typeOf(hwnd)) ? state.check : BST_UNCHECKED;
     case BM_SETCHECK:
         if (hasCheck(typeOf(hwnd)))
-            setChecked(hwnd, wParam == BST_CHECKED);
+            setCheck(hwnd, wParam == BST_CHECKED || wParam == BST_INDETERMINATE ? static_cast<UINT>(wParam)
+                                                                                 : BST_UNCHECKED);
         return 0;
     case BM_GETSTATE:
-        return (state.checked ? BST_CHECKED : 0) | (state.pressed ? BST_PUSHED : 0);
+        return state.check | (state.pressed ? BST_PUSHED : 0);
     case BM_SETSTATE:
         setPressed(hwnd, wParam != 0);
         return 0;

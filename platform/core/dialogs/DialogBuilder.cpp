@@ -1,5 +1,6 @@
 #include "DialogBuilder.h"
 
+#include "DialogNavigation.h"
 #include "DialogScroll.h"
 #include "controls/ControlLook.h"
 #include "window/TaskBar.h"
@@ -45,16 +46,6 @@ Placement placedWindow(const DialogTemplate& dialog, int clientWidth, int client
     int top = static_cast<int>(screen.cy - height) / 2;
     top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
     return Placement{RECT{left, top, left + width, top + height}, scrolls};
-}
-
-HWND firstTabStop(HWND dialog) {
-    Window* window = windowManager().get(dialog);
-    if (!window)
-        return nullptr;
-    for (HWND child : window->children)
-        if (Window* c = windowManager().get(child); c && (c->style & WS_TABSTOP) && c->isEnabled())
-            return child;
-    return nullptr;
 }
 
 // Group boxes behind statics behind everything else; template order within each.

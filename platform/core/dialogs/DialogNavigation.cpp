@@ -1,8 +1,9 @@
 #include "DialogNavigation.h"
 
 #include "DialogScroll.h"
-#include "DialogWindow.h"
 #include "controls/FocusMark.h"
+#include "controls/FocusRule.h"
+#include "platform/dialogs.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 namespace platform {
 namespace {
 
-// What the control is to the dialog's keys, in its own answer.
-LRESULT dialogCode(HWND control) {
-    return control ? SendMessageW(control, WM_GETDLGCODE, 0, 0) : 0;
+// What the control is to the dialog's keys, in its own answer; asked about a key, it may answer for
+// that key alone.
+LRESULT dialogCode(HWND control, const MSG* key = nullptr) {
+    if (!control)
+        return 0;
+    return SendMessageW(control, WM_GETDLGCODE, key ? key->wParam : 0, reinterpret_cast<LPARAM>(key));
 }
 
 bool isPushButton(LRESULT code) {
@@ -43,12 +47,11 @@ size_t indexOf(const std::vector<Window*>& controls, HWND control) {
 }
 
 bool canFocus(const Window& window) {
-    return window.isEnabled() && windowManager().tree().isVisible(window) &&
-           !(dialogCode(window.handle) & DLGC_STATIC);
+    return canTakeFocus(window.handle);
 }
 
-bool isTabStop(const Window& window) {
-    return (window.style & WS_TABSTOP) && canFocus(window);
+bool isTabStopWindow(const Window& window) {
+    return isTabStop(window.handle);
 }
 
 // The dialog's control that holds hwnd (the focus may sit in a control's own child).
@@ -60,11 +63,10 @@ HWND controlHolding(HWND dialog, HWND hwnd) {
     return nullptr;
 }
 
-void moveFocus(HWND dialog, HWND control) {
+void moveFocus(HWND control) {
     SetFocus(control);
     if (dialogCode(control) & DLGC_HASSETSEL)
         SendMessageW(control, EM_SETSEL, 0, -1);
-    scrollIntoView(dialog, control);
 }
 
 // The first control after `at` (before it, backwards) among controls[first, end) that passes the
@@ -90,8 +92,9 @@ Window* nextWhere(const std::vector<Window*>& controls, size_t first, size_t end
 // The focus to the tab stop after (before) the control, round the end; nowhere when there is none.
 void moveOnFrom(HWND dialog, HWND control, bool forward) {
     std::vector<Window*> controls = controlsOf(dialog);
-    if (Window* next = nextWhere(controls, 0, controls.size(), indexOf(controls, control), forward, isTabStop))
-        moveFocus(dialog, next->handle);
+    if (Window* next =
+            nextWhere(controls, 0, controls.size(), indexOf(controls, control), forward, isTabStopWindow))
+        moveFocus(next->handle);
 }
 
 bool tab(HWND dialog, HWND control, bool forward) {
@@ -100,19 +103,10 @@ bool tab(HWND dialog, HWND control, bool forward) {
     return true;
 }
 
-// As a tap on it, except that the focus stays on the button for the next key, or moves on when the
-// press disabled or hid it.
-void press(HWND dialog, HWND button) {
+// As a tap on it: the focus stays on the button for the next key, or moves on when the press disabled
+// or hid it.
+void press(HWND button) {
     SendMessageW(button, BM_CLICK, 0, 0);
-    ModalRun* run = modalRunOf(dialog);
-    HWND focus = GetFocus();
-    if (!run || run->ended || GetActiveWindow() != dialog || (focus && focus != dialog))
-        return;
-    Window* window = windowManager().get(button);
-    if (window && canFocus(*window))
-        SetFocus(button);
-    else
-        moveOnFrom(dialog, button, true);
 }
 
 bool arrow(HWND dialog, HWND control, bool forward) {
@@ -135,9 +129,9 @@ bool arrow(HWND dialog, HWND control, bool forward) {
     if (!next || next == controls[at])
         return true;
     HWND target = next->handle;
-    moveFocus(dialog, target);
+    moveFocus(target);
     if (radio)
-        press(dialog, target);
+        press(target);
     return true;
 }
 
@@ -156,7 +150,7 @@ void command(HWND dialog, int id, HWND control) {
 bool enter(HWND dialog, HWND control) {
     Window* focused = windowManager().get(control);
     if (focused && isPushButton(dialogCode(control)) && canFocus(*focused)) {
-        press(dialog, control);
+        press(control);
         return true;
     }
     HWND button = defaultButton(dialog);
@@ -175,21 +169,33 @@ bool space(HWND dialog, HWND control) {
     if (!focused || !(dialogCode(control) & DLGC_BUTTON) || !canFocus(*focused))
         return false;
     showFocusMarks(dialog);
-    press(dialog, control);
+    press(control);
     return true;
 }
 
-} // namespace
+// Whether the key acts on the focused control or starts from it, so that it first comes into view.
+bool actsOnFocus(WPARAM key, LRESULT wanted) {
+    switch (key) {
+    case VK_ESCAPE:
+        return false;
+    case VK_RETURN:
+        return isPushButton(wanted) || (wanted & DLGC_WANTALLKEYS);
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_SPACE:
+        return true;
+    default:
+        return (wanted & (DLGC_WANTALLKEYS | DLGC_WANTCHARS)) != 0;
+    }
+}
 
-bool handleDialogKey(HWND dialog, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || !windowManager().tree().isWithin(msg.hwnd, dialog))
+bool answerKey(HWND dialog, HWND control, WPARAM key, LRESULT wanted) {
+    if (wanted & DLGC_WANTALLKEYS && key != VK_ESCAPE)
         return false;
-    // The focus as it is now: keys pressed in a row were all aimed before the first moved it.
-    HWND control = controlHolding(dialog, GetFocus());
-    LRESULT wanted = dialogCode(control);
-    if (wanted & DLGC_WANTALLKEYS && msg.wParam != VK_ESCAPE)
-        return false;
-    switch (msg.wParam) {
+    switch (key) {
     case VK_ESCAPE:
         command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
         return true;
@@ -210,8 +216,38 @@ bool handleDialogKey(HWND dialog, const MSG& msg) {
     }
 }
 
-void moveFocusOn(HWND dialog, bool forward) {
-    moveOnFrom(dialog, controlHolding(dialog, GetFocus()), forward);
+} // namespace
+
+bool handleDialogKey(HWND dialog, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !windowManager().tree().isWithin(msg.hwnd, dialog))
+        return false;
+    // The focus as it is now: keys pressed in a row were all aimed before the first moved it.
+    HWND control = controlHolding(dialog, GetFocus());
+    const LRESULT wanted = dialogCode(control, &msg);
+    if (actsOnFocus(msg.wParam, wanted))
+        scrollIntoView(dialog, control);
+    if (!answerKey(dialog, control, msg.wParam, wanted))
+        return false;
+    if (HWND now = controlHolding(dialog, GetFocus()); now != control)
+        scrollIntoView(dialog, now);
+    return true;
+}
+
+void nextDialogControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(lParam) == 0) {
+        moveOnFrom(dialog, controlHolding(dialog, GetFocus()), wParam == 0);
+        return;
+    }
+    HWND control = reinterpret_cast<HWND>(wParam);
+    if (controlHolding(dialog, control))
+        moveFocus(control);
+}
+
+HWND firstTabStop(HWND dialog) {
+    for (Window* control : controlsOf(dialog))
+        if (isTabStop(control->handle))
+            return control->handle;
+    return nullptr;
 }
 
 } // namespace platform

@@ -8,11 +8,14 @@
 //   Space           presses the focused button, as a tap does (a check box toggles, a radio is chosen);
 //   Enter           presses the focused push button, else the default push button, else IDOK;
 //   Escape          IDCANCEL.
-// A control says through WM_GETDLGCODE what it is to these keys (a push button, the default one, a
-// radio button, a label that never takes the focus) and which of them it keeps (an edit its arrows and
-// Space); the dialog's scroll bar is none of its controls. The first Tab, arrow or Space shows the
-// focus mark in the dialog from then on. A button that a key's press disabled or hid hands the focus
-// on to the next tab stop, as does a control that the program disables or hides (WM_NEXTDLGCTL).
+// A control says through WM_GETDLGCODE, asked with the key, what it is to these keys (a push button,
+// the default one, a radio button, a label that never takes the focus) and which of them it keeps (an
+// edit its arrows and Space); the dialog's scroll bar is none of its controls. The first Tab, arrow or
+// Space shows the focus mark in the dialog from then on. A control that a press, a tap or the program
+// disabled or hid hands the focus on to the next tab stop (WM_NEXTDLGCTL).
+// In a dialog that scrolls, a key that acts on the focused control first scrolls it into view, and a
+// focus that a key moved is scrolled into view; the focus moving on by itself scrolls nothing, so a
+// tap never makes the dialog jump under the pointer.
 
 #include "platform/window.h"
 
@@ -20,7 +23,10 @@ namespace platform {
 
 // True when msg was one of the dialog's keys and has been handled.
 bool handleDialogKey(HWND dialog, const MSG& msg);
-// The focus to the next (previous) tab stop that can take it after the control holding it now.
-void moveFocusOn(HWND dialog, bool forward);
+// WM_NEXTDLGCTL: with lParam TRUE the focus to the control wParam, else to the next (wParam 0) or the
+// previous tab stop after the control holding it now.
+void nextDialogControl(HWND dialog, WPARAM wParam, LPARAM lParam);
+// The tab stop the dialog starts with, in template order; null when it has none.
+HWND firstTabStop(HWND dialog);
 
 } // namespace platform

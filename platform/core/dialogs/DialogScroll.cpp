@@ -2,6 +2,7 @@
 
 #include "controls/ControlLook.h"
 #include "platform/dialogs.h"
+#include "window/ClassRegistry.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
@@ -29,7 +30,10 @@ HWND dialogOfBar(HWND bar) {
 
 int visibleHeight(HWND dialog) {
     Window* window = windowManager().get(dialog);
-    return window ? window->clientRect().bottom : 0;
+    if (!window)
+        return 0;
+    const RECT client = window->clientRect();
+    return client.bottom - client.top;
 }
 
 int furthest(HWND dialog, const ContentScroll& scroller) {
@@ -54,6 +58,49 @@ Margins marginsOf(const Window& dialog) {
     return Margins{std::max(0, highest), std::max(0, contentHeight - lowest)};
 }
 
+bool isGroupBox(const Window& window) {
+    return window.windowClass && sameClassName(window.windowClass->name, u"BUTTON") &&
+           (window.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+bool encloses(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// The smallest group box around the control, or null.
+const Window* groupBoxAround(const Window& dialog, const Window& control) {
+    const Window* found = nullptr;
+    for (HWND hwnd : dialog.children) {
+        const Window* box = windowManager().get(hwnd);
+        if (box && box != &control && isGroupBox(*box) && encloses(box->rect, control.rect) &&
+            (!found || encloses(found->rect, box->rect)))
+            found = box;
+    }
+    return found;
+}
+
+// Rows of the dialog's contents, from top to bottom.
+struct Rows {
+    int top = 0;
+    int bottom = 0;
+};
+
+// What scrolling the control into view shows: the control with the template's margins, and the group
+// box around it as far as the view has room, so the box's caption never shows cut.
+Rows rowsToShow(const Window& dialog, const Window& control, int height) {
+    const Margins margins = marginsOf(dialog);
+    Rows rows{control.rect.top - margins.top, control.rect.bottom + margins.bottom};
+    const Window* box = groupBoxAround(dialog, control);
+    if (!box)
+        return rows;
+    if (rows.bottom - (box->rect.top - margins.top) <= height)
+        rows.top = std::min<int>(rows.top, box->rect.top - margins.top);
+    if (box->rect.bottom + margins.bottom - rows.top <= height)
+        rows.bottom = std::max<int>(rows.bottom, box->rect.bottom + margins.bottom);
+    return rows;
+}
+
 struct Thumb {
     int top = 0;
     int height = 0;
@@ -76,7 +123,7 @@ void placeBar(const Window& dialog) {
     Window* bar = windowManager().get(dialog.scroll->bar);
     if (!bar)
         return;
-    const RECT shown = dialog.shownClientRect();
+    const RECT shown = dialog.clientRect();
     bar->rect = RECT{shown.right - kDialogScrollBarWidth, shown.top, shown.right, shown.bottom};
 }
 
@@ -234,15 +281,13 @@ void scrollIntoView(HWND dialog, HWND control) {
         child = windowManager().get(child->parent);
     if (!child || !child->isChild() || child->handle == window->scroll->bar)
         return;
-    const Margins margins = marginsOf(*window);
-    const int top = child->rect.top - margins.top;
-    const int bottom = child->rect.bottom + margins.bottom;
-    const int shown = window->scroll->position;
     const int height = visibleHeight(dialog);
-    if (top < shown || bottom - top > height)
-        scrollTo(dialog, top);
-    else if (bottom > shown + height)
-        scrollTo(dialog, bottom - height);
+    const Rows rows = rowsToShow(*window, *child, height);
+    const int shown = window->scroll->position;
+    if (rows.top < shown || rows.bottom - rows.top > height)
+        scrollTo(dialog, rows.top);
+    else if (rows.bottom > shown + height)
+        scrollTo(dialog, rows.bottom - height);
 }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // A dialog taller than the room it has scrolls its controls: it stands over the whole work area with a
 // scroll bar along the right edge of its client area, whose thumb drags and whose track pages, and the
-// wheel turns it. The dialog's client coordinates stay those of its contents (see ContentScroll).
+// wheel turns it. The dialog's client coordinates stay those of its contents (see ContentScroll), and
+// its client rectangle is the part of them that shows.
 
 #include "platform/window.h"
 

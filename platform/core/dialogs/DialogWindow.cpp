@@ -39,10 +39,10 @@ LRESULT defaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         if (Window* window = windowManager().get(hwnd))
-            fillSolid(reinterpret_cast<HDC>(wParam), window->shownClientRect(), kFaceColour);
+            fillSolid(reinterpret_cast<HDC>(wParam), window->clientRect(), kFaceColour);
         return 1;
     case WM_NEXTDLGCTL:
-        moveFocusOn(hwnd, wParam == 0);
+        nextDialogControl(hwnd, wParam, lParam);
         return 0;
     case WM_CLOSE:
         PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),

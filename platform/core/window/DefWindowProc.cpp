@@ -41,7 +41,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         HBRUSH brush = window->windowClass->fields.hbrBackground;
         if (!brush)
             return 0;
-        RECT client = window->shownClientRect();
+        RECT client = window->clientRect();
         FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
         return 1;
     }

@@ -26,13 +26,8 @@ RECT Window::clientArea() const {
 
 RECT Window::clientRect() const {
     RECT area = clientArea();
-    return RECT{0, 0, area.right - area.left, area.bottom - area.top};
-}
-
-RECT Window::shownClientRect() const {
-    RECT client = clientRect();
     const int scrolled = scrollPosition();
-    return RECT{client.left, client.top + scrolled, client.right, client.bottom + scrolled};
+    return RECT{0, scrolled, area.right - area.left, area.bottom - area.top + scrolled};
 }
 
 } // namespace platform

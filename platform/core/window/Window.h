@@ -30,7 +30,7 @@ Insets nonClientInsets(DWORD style);
 // A window whose contents scroll keeps its client coordinates as the contents' own: its client origin
 // lies `position` rows above the top of its client area, for its painting, its input, its children's
 // places and the coordinate conversions alike, so a program that lays it out or draws on it needs to
-// know nothing of the scrolling.
+// know nothing of the scrolling. Its client rectangle is the part of those coordinates that shows.
 struct ContentScroll {
     int position = 0; // rows of the contents scrolled away above the client area
     int contentHeight = 0;
@@ -76,11 +76,10 @@ struct Window {
     int height() const { return rect.bottom - rect.top; }
     // The client area in the window's own coordinates (0, 0 = the window's top-left corner).
     RECT clientArea() const;
-    // The client area with its top-left corner at (0, 0).
+    // The client area in client coordinates: its top-left corner at (0, 0), moved down by the
+    // scrolling in a window whose contents scroll.
     RECT clientRect() const;
     int scrollPosition() const { return scroll ? scroll->position : 0; }
-    // The part of the client coordinates that shows: the client rectangle moved down by the scrolling.
-    RECT shownClientRect() const;
 };
 
 } // namespace platform

@@ -65,6 +65,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
                                 repaint != FALSE);
 }
 
+// In a dialog that scrolls, the part of its contents that shows: its top is how far it is scrolled, so
+// painting it fills what the user sees.
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     Window* window = lookUp(hwnd);
     if (!window || !rect)

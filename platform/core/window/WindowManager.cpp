@@ -189,7 +189,7 @@ bool WindowManager::move(HWND hwnd, const RECT& rect, bool repaint) {
     bool resized = window->width() != rect.right - rect.left || window->height() != rect.bottom - rect.top;
     window->rect =
         RECT{rect.left, rect.top, std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
-    window->update.clip(window->shownClientRect());
+    window->update.clip(window->clientRect());
     // Whatever the repaint flag says, nothing may keep the picture of a window that moved away.
     if (shown)
         exposeBeneath(oldArea, hwnd);
@@ -205,7 +205,7 @@ bool WindowManager::invalidate(HWND hwnd, const RECT* rect, bool erase) {
     Window* window = get(hwnd);
     if (!window)
         return false;
-    RECT client = window->shownClientRect();
+    RECT client = window->clientRect();
     window->update.add(rect ? rectIntersection(*rect, client) : client, erase);
     return true;
 }
@@ -214,7 +214,7 @@ void WindowManager::invalidateTree(HWND hwnd, bool erase) {
     Window* window = get(hwnd);
     if (!window)
         return;
-    window->update.add(window->shownClientRect(), erase);
+    window->update.add(window->clientRect(), erase);
     for (HWND child : window->children)
         if (Window* c = get(child); c && c->hasVisibleStyle())
             invalidateTree(child, erase);

@@ -97,7 +97,7 @@ POINT WindowTree::clientOrigin(const Window& window) const {
 
 RECT WindowTree::clientScreenRect(const Window& window) const {
     POINT origin = clientOrigin(window);
-    return rectOffset(window.shownClientRect(), origin.x, origin.y);
+    return rectOffset(window.clientRect(), origin.x, origin.y);
 }
 
 bool WindowTree::isVisible(const Window& window) const {
