@@ -86,8 +86,9 @@ TEST(LowScreenDialogs, TheTroubleshooterIsReadAndClosedByKeysAloneAndTheFocusIsN
     script += "expect-focus 62150\n"
               "keydown shift\nkey tab\nkeyup shift\nexpect-focus 62148\n"
               "key space\nframes 10\n" +
-              title + "4/5\nexpect-focus 62148\n"
-                      "key tab\nexpect-focus 62149\nkey enter\nframes 10\n" +
+              title +
+              "4/5\nexpect-focus 62148\n"
+              "key tab\nexpect-focus 62149\nkey enter\nframes 10\n" +
               title + "5/5\nexpect-focus 62150\nkey enter\nframes 30\n";
     // Closed, the splash and then the main menu take the taps again.
     script += "tap 100 100\nframes 60\n";
@@ -115,6 +116,26 @@ TEST(LowScreenDialogs, TheEngineeringMenusArrowsNeverPutTheFocusOnItsScrollBar) 
                   "keydown shift\nkey tab\nkeyup shift\nexpect-focus 1\nkey escape\nframes 30\n";
         EXPECT_EQ(runScript(screen.device, script), 0) << screen.device;
         EXPECT_EQ(runScript(screen.device, script + kOpenOptions + "click 0\n"), 1) << screen.device;
+    }
+}
+
+// The Options turned a notch by the wheel still open the Engineering Menu at the cherry where it shows
+// now. There a tap on the switch with the focus, and then on another, each leaves the focus on the
+// tapped one, so Tab goes on from it.
+TEST(LowScreenDialogs, TheScrolledCherryOpensTheEngineeringMenuWhereATappedSwitchTakesTheFocus) {
+    constexpr int kNotchRows = 26;
+    constexpr int kIntoTheCherry = 4; // from the top of what shows of it after the notch
+    for (const LowScreen& screen : kLowScreens) {
+        std::string script = kToMainMenu;
+        script += kOpenOptions;
+        script += "wheel 180 100 -1\nframes 10\n";
+        script += "tap " + std::to_string(screen.cherryX) + " " +
+                  std::to_string(screen.cherryY - kNotchRows + kIntoTheCherry) +
+                  "\nframes 30\nexpect-window Engineering Menu\n";
+        script += "key tab\nkey tab\nkey tab\nkey tab\nexpect-focus 62123\n"
+                  "click 62123\nkey tab\nexpect-focus 1120\n"
+                  "click 1117\nkey tab\nexpect-focus 1121\nkey escape\nframes 30\n";
+        EXPECT_EQ(runScript(screen.device, script), 0) << screen.device;
     }
 }
 

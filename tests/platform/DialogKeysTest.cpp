@@ -27,14 +27,16 @@ protected:
             .control(u"STATIC", kLabel, SS_LEFT, RECT{5, 5, 60, 13}, u"Name:")
             .control(u"EDIT", kEdit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, RECT{60, 4, 130, 18}, u"")
             .control(u"BUTTON", kDisabledBox, BS_AUTOCHECKBOX | WS_TABSTOP | WS_DISABLED, RECT{5, 22, 90, 32},
-                      u"Disabled")
+                     u"Disabled")
             .control(u"BUTTON", kBox, BS_AUTOCHECKBOX | WS_TABSTOP, RECT{5, 34, 90, 44}, u"Sound")
             .control(u"BUTTON", kUnstoppedBox, BS_AUTOCHECKBOX, RECT{5, 46, 90, 56}, u"Music")
             .control(u"BUTTON", kFirstRadio, BS_AUTORADIOBUTTON | WS_GROUP, RECT{5, 60, 90, 70}, u"Slow")
             .control(u"BUTTON", kSecondRadio, BS_AUTORADIOBUTTON, RECT{5, 72, 90, 82}, u"Steady")
-            .control(u"BUTTON", kDisabledRadio, BS_AUTORADIOBUTTON | WS_DISABLED, RECT{5, 84, 90, 94}, u"Quick")
+            .control(u"BUTTON", kDisabledRadio, BS_AUTORADIOBUTTON | WS_DISABLED, RECT{5, 84, 90, 94},
+                     u"Quick")
             .control(u"BUTTON", kLastRadio, BS_AUTORADIOBUTTON, RECT{5, 96, 90, 106}, u"Quickest")
-            .control(u"BUTTON", kGo, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, RECT{95, 130, 135, 144}, u"Go");
+            .control(u"BUTTON", kGo, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, RECT{95, 130, 135, 144},
+                     u"Go");
     }
 
     // Runs the form with the first radio button checked and the focus on `start`, pressing `keys` one a
@@ -44,7 +46,8 @@ protected:
         focusIds.clear();
         radiosChecked.clear();
         commands.clear();
-        dialogHandler() = [this, start](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        dialogHandler() = [this, start](HWND hwnd, UINT message, WPARAM wParam,
+                                        LPARAM) -> std::optional<INT_PTR> {
             if (message == WM_INITDIALOG) {
                 SendMessageW(GetDlgItem(hwnd, kFirstRadio), BM_SETCHECK, BST_CHECKED, 0);
                 SetFocus(GetDlgItem(hwnd, start));
@@ -102,7 +105,6 @@ protected:
     std::vector<int> commands;
 };
 
-
 TEST_F(DialogKeysTest, TabAndShiftTabVisitTheEnabledTabStopsInTemplateOrderRoundTheEnds) {
     struct Case {
         const char* name;
@@ -112,11 +114,18 @@ TEST_F(DialogKeysTest, TabAndShiftTabVisitTheEnabledTabStopsInTemplateOrderRound
     };
     // The label, the disabled box, the box without a tab stop and the unchecked radio buttons are passed.
     const Case cases[] = {
-        {"Tab goes forward and round", kOk, {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB},
+        {"Tab goes forward and round",
+         kOk,
+         {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB},
          {kOk, kCancel, kEdit, kBox, kFirstRadio, kGo, kOk}},
-        {"Shift+Tab goes back and round", kCancel, {kShiftTab, kShiftTab, kShiftTab, kShiftTab},
+        {"Shift+Tab goes back and round",
+         kCancel,
+         {kShiftTab, kShiftTab, kShiftTab, kShiftTab},
          {kCancel, kOk, kGo, kFirstRadio, kBox}},
-        {"the two undo each other", kEdit, {VK_TAB, kShiftTab, kShiftTab, VK_TAB}, {kEdit, kBox, kEdit, kCancel, kEdit}},
+        {"the two undo each other",
+         kEdit,
+         {VK_TAB, kShiftTab, kShiftTab, VK_TAB},
+         {kEdit, kBox, kEdit, kCancel, kEdit}},
         {"with no focused control Tab starts at the first tab stop", 0, {VK_TAB}, {0, kOk}},
         {"and Shift+Tab at the last", 0, {kShiftTab}, {0, kGo}},
     };
@@ -157,17 +166,24 @@ TEST_F(DialogKeysTest, ArrowsMoveWithinTheRadioGroupCheckingTheButtonAndTellingT
     struct Case {
         const char* name;
         std::vector<UINT> keys;
-        int focus;           // after the keys
-        int checked;         // the one radio button checked after the keys
+        int focus;   // after the keys
+        int checked; // the one radio button checked after the keys
         std::vector<int> commands;
     };
     const Case cases[] = {
         {"down checks the next", {VK_DOWN}, kSecondRadio, kSecondRadio, {kSecondRadio}},
         {"right too", {VK_RIGHT}, kSecondRadio, kSecondRadio, {kSecondRadio}},
-        {"the disabled one is passed", {VK_DOWN, VK_DOWN}, kLastRadio, kLastRadio, {kSecondRadio, kLastRadio}},
+        {"the disabled one is passed",
+         {VK_DOWN, VK_DOWN},
+         kLastRadio,
+         kLastRadio,
+         {kSecondRadio, kLastRadio}},
         {"up goes round to the last", {VK_UP}, kLastRadio, kLastRadio, {kLastRadio}},
         {"left too, then back", {VK_LEFT, VK_LEFT}, kSecondRadio, kSecondRadio, {kLastRadio, kSecondRadio}},
-        {"down past the end stays in the group", {VK_UP, VK_DOWN}, kFirstRadio, kFirstRadio,
+        {"down past the end stays in the group",
+         {VK_UP, VK_DOWN},
+         kFirstRadio,
+         kFirstRadio,
          {kLastRadio, kFirstRadio}},
     };
     for (const Case& c : cases) {
@@ -199,7 +215,8 @@ TEST_F(DialogKeysTest, ArrowsOnOtherControlsMoveAmongTheirGroupsOwnButtons) {
     for (const Case& c : cases) {
         EXPECT_EQ(runKeys(c.start, {c.key}), IDCANCEL) << c.name;
         EXPECT_EQ(focusIds.back(), c.focus) << c.name;
-        EXPECT_EQ(radiosChecked.back(), std::vector<int>{kFirstRadio}) << c.name << ": no radio button changes";
+        EXPECT_EQ(radiosChecked.back(), std::vector<int>{kFirstRadio})
+            << c.name << ": no radio button changes";
         EXPECT_EQ(commands, std::vector<int>{kCancel}) << c.name << ": moving presses nothing";
     }
 }
@@ -216,14 +233,37 @@ TEST_F(DialogKeysTest, SpaceEnterAndEscapePressTheButtonsAPlayerMeans) {
     };
     const Case cases[] = {
         {"Space presses the focused push button", kOk, {VK_SPACE}, true, IDOK, {kOk}, false},
-        {"Space toggles the box, which keeps the focus", kBox, {VK_SPACE, VK_SPACE, VK_SPACE}, false, IDCANCEL,
-         {kBox, kBox, kBox, kCancel}, true},
-        {"Space chooses the radio button", kLastRadio, {VK_SPACE}, false, IDCANCEL, {kLastRadio, kCancel}, false},
+        {"Space toggles the box, which keeps the focus",
+         kBox,
+         {VK_SPACE, VK_SPACE, VK_SPACE},
+         false,
+         IDCANCEL,
+         {kBox, kBox, kBox, kCancel},
+         true},
+        {"Space chooses the radio button",
+         kLastRadio,
+         {VK_SPACE},
+         false,
+         IDCANCEL,
+         {kLastRadio, kCancel},
+         false},
         {"Enter presses the default button", kBox, {VK_RETURN}, true, kGo, {kGo}, false},
         {"from the edit too", kEdit, {VK_RETURN}, true, kGo, {kGo}, false},
-        {"Enter presses the focused push button instead", kCancel, {VK_RETURN}, true, IDCANCEL, {kCancel}, false},
+        {"Enter presses the focused push button instead",
+         kCancel,
+         {VK_RETURN},
+         true,
+         IDCANCEL,
+         {kCancel},
+         false},
         {"Escape is Cancel wherever the focus is", kGo, {VK_ESCAPE}, true, IDCANCEL, {kCancel}, false},
-        {"Tab then Space presses what Tab reached", kEdit, {kShiftTab, VK_SPACE}, true, IDCANCEL, {kCancel}, false},
+        {"Tab then Space presses what Tab reached",
+         kEdit,
+         {kShiftTab, VK_SPACE},
+         true,
+         IDCANCEL,
+         {kCancel},
+         false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runKeys(c.start, c.keys, c.lastKeyEnds), c.result) << c.name;
@@ -279,7 +319,8 @@ TEST_F(DialogKeysTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsedAndFollowsTheFo
         }
         return std::nullopt;
     };
-    std::vector<uint32_t> okFocused, cancelAlone, boxTapped, okAfterTab, cancelAfterTab, cancelLeft, boxReached;
+    std::vector<uint32_t> okFocused, cancelAlone, boxTapped, okAfterTab, cancelAfterTab, cancelLeft,
+        boxReached;
     session.whenWaiting([&] {
         okFocused = pixelsOf(kOk);
         cancelAlone = pixelsOf(kCancel);
@@ -393,7 +434,8 @@ TEST_F(DialogKeysTest, AButtonWhosePressDisablesItHandsTheFocusOnAndTheNextKeyPr
     auto noteFocusAndPress = [&](UINT key, WCHAR ch) {
         session.whenWaiting([&, key, ch] {
             HWND now = GetFocus();
-            focusSeen.push_back(now && GetParent(now) == session.topDialog() ? GetWindowLongW(now, GWL_ID) : 0);
+            focusSeen.push_back(now && GetParent(now) == session.topDialog() ? GetWindowLongW(now, GWL_ID)
+                                                                             : 0);
             session.key(key, ch);
         });
     };
@@ -406,11 +448,7 @@ TEST_F(DialogKeysTest, AButtonWhosePressDisablesItHandsTheFocusOnAndTheNextKeyPr
 }
 
 TEST_F(DialogKeysTest, NextDlgCtlGoesToTheControlItNamesOrToTheNextOrPreviousTabStop) {
-    std::vector<int> focusSeen;
-    auto note = [&] {
-        HWND now = GetFocus();
-        focusSeen.push_back(now && GetParent(now) == session.topDialog() ? GetWindowLongW(now, GWL_ID) : 0);
-    };
+    focusIds.clear();
     dialogHandler() = [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
         if (message != WM_INITDIALOG)
             return std::nullopt;
@@ -421,17 +459,17 @@ TEST_F(DialogKeysTest, NextDlgCtlGoesToTheControlItNamesOrToTheNextOrPreviousTab
     session.whenWaiting([&] {
         HWND dialog = session.topDialog();
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(session.dialogControl(kBox)), TRUE);
-        note();
+        noteFocus();
         SendMessageW(dialog, WM_NEXTDLGCTL, 0, FALSE);
-        note();
+        noteFocus();
         SendMessageW(dialog, WM_NEXTDLGCTL, 1, FALSE);
-        note();
+        noteFocus();
         SendMessageW(dialog, WM_NEXTDLGCTL, 1, FALSE);
-        note();
+        noteFocus();
         session.key(VK_ESCAPE);
     });
     run(form.get());
-    EXPECT_EQ(focusSeen, (std::vector<int>{kBox, kFirstRadio, kBox, kEdit}));
+    EXPECT_EQ(focusIds, (std::vector<int>{kBox, kFirstRadio, kBox, kEdit}));
 }
 
 // A control that keeps the Right arrow for itself and leaves Left to the dialog, which it can tell
@@ -490,7 +528,8 @@ TEST_F(DialogKeysTest, TheFirstFocusIsTheFirstControlInTemplateOrderThatCanTakeI
     registerTestClass(u"OwnLabel", labelProc);
     TemplateWriter boxes(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Boxes", 140, 60);
     boxes.control(u"OwnLabel", kOwnLabel, WS_TABSTOP, RECT{5, 4, 90, 14}, u"")
-        .control(u"BUTTON", kDisabledBox, BS_AUTOCHECKBOX | WS_TABSTOP | WS_DISABLED, RECT{5, 16, 90, 26}, u"Off")
+        .control(u"BUTTON", kDisabledBox, BS_AUTOCHECKBOX | WS_TABSTOP | WS_DISABLED, RECT{5, 16, 90, 26},
+                 u"Off")
         .control(u"BUTTON", kFirstBox, BS_AUTOCHECKBOX | WS_TABSTOP, RECT{5, 28, 90, 38}, u"First")
         .control(u"BUTTON", kSecondBox, BS_AUTOCHECKBOX | WS_TABSTOP, RECT{5, 40, 90, 50}, u"Second");
     HWND offered = nullptr;
@@ -526,12 +565,8 @@ TEST_F(DialogKeysTest, ATapGivesTheFocusToATabStopAndTabGoesOnFromThere) {
         {"a box that is no tab stop keeps the focus where it was", kEdit, kUnstoppedBox, kBox},
     };
     for (const Case& c : cases) {
-        std::vector<int> seen;
+        focusIds.clear();
         bool closing = false;
-        auto note = [&] {
-            HWND now = GetFocus();
-            seen.push_back(now && GetParent(now) == session.topDialog() ? GetWindowLongW(now, GWL_ID) : 0);
-        };
         dialogHandler() = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
             if (message == WM_INITDIALOG) {
                 SendMessageW(GetDlgItem(hwnd, kFirstRadio), BM_SETCHECK, BST_CHECKED, 0);
@@ -545,12 +580,12 @@ TEST_F(DialogKeysTest, ATapGivesTheFocusToATabStopAndTabGoesOnFromThere) {
         session.whenWaiting([&] { session.tapWindow(session.dialogControl(c.tapped)); });
         session.whenWaiting([&] { session.key(VK_TAB, u'\t'); });
         session.whenWaiting([&] {
-            note();
+            noteFocus();
             closing = true;
             session.key(VK_ESCAPE);
         });
         run(form.get());
-        EXPECT_EQ(seen, std::vector<int>{c.afterTab}) << c.name;
+        EXPECT_EQ(focusIds, std::vector<int>{c.afterTab}) << c.name;
     }
 }
 

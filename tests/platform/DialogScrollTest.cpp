@@ -29,7 +29,8 @@ RECT clientOnScreen(HWND dialog) {
     GetClientRect(dialog, &client);
     POINT topLeft{client.left, client.top};
     ClientToScreen(dialog, &topLeft);
-    return RECT{topLeft.x, topLeft.y, topLeft.x + client.right - client.left, topLeft.y + client.bottom - client.top};
+    return RECT{topLeft.x, topLeft.y, topLeft.x + client.right - client.left,
+                topLeft.y + client.bottom - client.top};
 }
 
 bool whollyInside(const RECT& inner, const RECT& outer) {
@@ -536,7 +537,8 @@ TEST_P(OptionsOnEachScreen, TheFirstRadioButtonReachedByTabShowsItsGroupBoxCapti
         SetFocus(GetDlgItem(hwnd, kHelp));
         return FALSE;
     };
-    RECT box{}, shown{};
+    POINT boxTop{};
+    int position = -1;
     HWND focus = nullptr, crawl = nullptr;
     session.whenWaiting([&] {
         platform::scrollTo(session.topDialog(), 1000); // the end, the speed above the view
@@ -546,15 +548,17 @@ TEST_P(OptionsOnEachScreen, TheFirstRadioButtonReachedByTabShowsItsGroupBoxCapti
         HWND dialog = session.topDialog();
         focus = GetFocus();
         crawl = session.dialogControl(kCrawl);
-        box = screenRectOf(childTitled(dialog, u"Speed"));
-        shown = clientOnScreen(dialog);
+        const RECT box = screenRectOf(childTitled(dialog, u"Speed"));
+        boxTop = POINT{box.left, box.top};
+        ScreenToClient(dialog, &boxTop);
+        position = platform::scrollPosition(dialog);
         EXPECT_TRUE(session.saveScreenshot(
             testsupport::outputPath(std::string("dialog-speed-caption-") + GetParam() + ".png")));
         session.key(VK_ESCAPE);
     });
     run(gameTemplate(kOptionsDialog));
     EXPECT_EQ(focus, crawl) << GetParam();
-    EXPECT_GE(box.top, shown.top) << GetParam() << ": the caption on the box's top edge shows whole";
+    EXPECT_GE(boxTop.y, position) << GetParam() << ": the caption on the box's top edge shows whole";
 }
 
 TEST_P(OptionsOnEachScreen, ATapThatDisablesTheFocusedBoxLeavesTheDialogWhereItWas) {

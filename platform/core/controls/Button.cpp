@@ -282,7 +282,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case BM_SETCHECK:
         if (hasCheck(typeOf(hwnd)))
             setCheck(hwnd, wParam == BST_CHECKED || wParam == BST_INDETERMINATE ? static_cast<UINT>(wParam)
-                                                                                 : BST_UNCHECKED);
+                                                                                : BST_UNCHECKED);
         return 0;
     case BM_GETSTATE:
         return state.check | (state.pressed ? BST_PUSHED : 0);

@@ -17,7 +17,7 @@ struct ControlState {
     // Buttons.
     bool tracking = false; // the stylus went down on the button and is not up yet
     bool pressed = false;  // ... and is inside it
-    UINT check = 0; // BST_UNCHECKED, BST_CHECKED or, for a three-state box, BST_INDETERMINATE
+    UINT check = 0;        // BST_UNCHECKED, BST_CHECKED or, for a three-state box, BST_INDETERMINATE
 
     // Statics: the picture shown, and the one loaded from the template text (the control's own,
     // deleted with it; a picture given by STM_SETIMAGE stays its giver's).

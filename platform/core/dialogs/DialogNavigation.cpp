@@ -42,7 +42,8 @@ std::vector<Window*> controlsOf(HWND dialog) {
 
 // Where the control stands among them; their count when it is none of them.
 size_t indexOf(const std::vector<Window*>& controls, HWND control) {
-    auto found = std::find_if(controls.begin(), controls.end(), [&](Window* w) { return w->handle == control; });
+    auto found =
+        std::find_if(controls.begin(), controls.end(), [&](Window* w) { return w->handle == control; });
     return static_cast<size_t>(found - controls.begin());
 }
 
