@@ -189,6 +189,12 @@ bool handleDialogKey(HWND dialog, const MSG& msg) {
     LRESULT wanted = dialogCode(control);
     if (wanted & DLGC_WANTALLKEYS && msg.wParam != VK_ESCAPE)
         return false;
+    // A held key that presses a button presses it once, as a held button does; the keys that move
+    // and the text repeat.
+    if (HIWORD(msg.lParam) & KF_REPEAT)
+        if (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN ||
+            (msg.wParam == VK_SPACE && !(wanted & DLGC_WANTCHARS)))
+            return true;
     switch (msg.wParam) {
     case VK_ESCAPE:
         command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
