@@ -77,6 +77,10 @@ LRESULT FrameWindow::onScreenMessage(HWND window, UINT message, WPARAM wParam, L
     case WM_PAINT:
         return screen_->onPaint(window, message, wParam, lParam);
     case WM_KEYDOWN:
+        // The screens take one key-down per press: a held key going on must not start, resume or
+        // end the game a second time.
+        if (HIWORD(lParam) & KF_REPEAT)
+            return 0;
         return screen_->onKeyDown(window, message, wParam, lParam);
     case WM_KEYUP:
         return screen_->onKeyUp(window, message, wParam, lParam);

@@ -33,6 +33,15 @@ void VirtualClock::setTickCount(uint32_t ticks) {
     ticks_ = ticks;
 }
 
+bool VirtualClock::advanceTowards(uint32_t target, std::optional<uint32_t> deadline) {
+    uint32_t stop = target;
+    if (deadline && static_cast<int32_t>(*deadline - target) < 0)
+        stop = *deadline;
+    if (static_cast<int32_t>(stop - tickCount()) > 0)
+        setTickCount(stop);
+    return stop == target;
+}
+
 void VirtualClock::setSystemTime(const SYSTEMTIME& time) {
     std::lock_guard lock(mutex_);
     unixMs_ = unixMsFromSystemTime(time);

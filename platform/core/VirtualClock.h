@@ -3,6 +3,7 @@
 // with advance, so runs are repeatable. Its system time moves with the tick count.
 
 #include <mutex>
+#include <optional>
 
 #include "Clock.h"
 
@@ -23,6 +24,9 @@ public:
 
     void advance(uint32_t ms);
     void setTickCount(uint32_t ticks);
+    // Moves the clock on towards target, but no further than the program's next deadline when that
+    // comes first, as a wait does; true once target is reached.
+    bool advanceTowards(uint32_t target, std::optional<uint32_t> deadline);
     void setSystemTime(const SYSTEMTIME& time);
 
 private:

@@ -143,24 +143,37 @@ void HeadlessSession::follow(HeadlessScript& script) {
 }
 
 void HeadlessSession::whenWaiting(std::function<void()> step) {
-    steps_.push_back(std::move(step));
-    driver_->setWaitHandler([this](InputSink& sink, std::optional<uint32_t>) { onWait(sink); });
+    steps_.push_back(Step{std::move(step), std::nullopt});
+    driver_->setWaitHandler(
+        [this](InputSink& sink, std::optional<uint32_t> deadline) { onWait(sink, deadline); });
 }
 
-void HeadlessSession::onWait(InputSink& sink) {
-    if (frameOwed_) {
-        frameOwed_ = false;
-        driver_->virtualClock().setTickCount(now() + kVirtualFrameMs);
+void HeadlessSession::thenWait(uint32_t ms) {
+    if (steps_.empty())
+        whenWaiting([] {});
+    steps_.back().waitMs = ms;
+}
+
+void HeadlessSession::onWait(InputSink& sink, std::optional<uint32_t> deadline) {
+    // Counted from the first wait after the step, whatever the step did to the clock.
+    if (owedWaitMs_) {
+        waitTarget_ = now() + *owedWaitMs_;
+        owedWaitMs_.reset();
+    }
+    if (waitTarget_) {
+        if (driver_->virtualClock().advanceTowards(*waitTarget_, pacedWait_ ? deadline : std::nullopt))
+            waitTarget_.reset();
         return;
     }
     if (steps_.empty()) {
         driver_->endRun(sink);
         return;
     }
-    std::function<void()> step = std::move(steps_.front());
+    Step step = std::move(steps_.front());
     steps_.pop_front();
-    frameOwed_ = true;
-    step();
+    pacedWait_ = step.waitMs.has_value();
+    owedWaitMs_ = step.waitMs.value_or(kVirtualFrameMs);
+    step.run();
 }
 
 void HeadlessSession::answerNext(int button, const std::u16string& text) {

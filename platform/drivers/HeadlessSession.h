@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     // with nothing due, the next step runs, then one frame passes so what the step caused is painted.
     // With no step left the run is closed as the host would close it.
     void whenWaiting(std::function<void()> step);
+    // After the last step given, instead of one frame, the clock moves on by ms at the program's pace,
+    // as a script's `wait` does: its timers, paints and a held key's repeats come at their times.
+    void thenWait(uint32_t ms);
     // The script feeds the program's waits from now on, as `--script` does; it must outlive the run.
     void follow(HeadlessScript& script);
     // The next dialog or message box that opens is answered: text is typed into the control with the
@@ -88,13 +92,21 @@ public:
     void push(const InputEvent& event) override;
 
 private:
-    void onWait(InputSink& sink);
+    struct Step {
+        std::function<void()> run;
+        std::optional<uint32_t> waitMs; // none: one frame, in one jump of the clock
+    };
+    void onWait(InputSink& sink, std::optional<uint32_t> deadline);
 
     HeadlessDriver* driver_ = nullptr; // owned by the driver registry
     bool quit_ = false;
     int quitCode_ = 0;
-    std::deque<std::function<void()>> steps_;
-    bool frameOwed_ = false;
+    std::deque<Step> steps_;
+    // Where the clock goes after a step before the next one runs; a paced wait stops at every
+    // deadline of the program on the way.
+    std::optional<uint32_t> owedWaitMs_;
+    std::optional<uint32_t> waitTarget_;
+    bool pacedWait_ = false;
 };
 
 } // namespace platform

@@ -1,5 +1,5 @@
-// The name prompt: the length limit, the keys the entry keeps, the selected initial text, Cancel, and
-// its two layouts.
+// The name prompt: the length limit, the keys the entry keeps, a held Backspace, the selected initial
+// text, Cancel, and its two layouts.
 
 #include "GameDialogTest.h"
 
@@ -62,6 +62,28 @@ TEST_F(NameDialogTest, TheEntryKeepsSpaceAndTheArrowsAndTabComesBackToItWithTheN
     EXPECT_EQ(ask(buffer, 10), IDOK);
     EXPECT_EQ(shown, u"Ann Lee");
     EXPECT_EQ(std::u16string(buffer.data()), u"Bo b");
+}
+
+TEST_F(NameDialogTest, AHeldBackspaceDeletesAgainAndAgainUntilTheEntryIsEmpty) {
+    struct Case {
+        uint32_t holdMs;
+        std::u16string left;
+    };
+    // The press and two repeats; then long enough for everything.
+    for (const Case& c : {Case{540, u"Nom"}, Case{2000, u""}}) {
+        Buffer buffer = untouchedBuffer();
+        session.whenWaiting([&] {
+            session.type(u"Nomlet");
+            session.keyDown(VK_BACK, u'\b');
+        });
+        session.thenWait(c.holdMs);
+        session.whenWaiting([&] {
+            session.keyUp(VK_BACK);
+            session.key(VK_RETURN, u'\r');
+        });
+        EXPECT_EQ(ask(buffer, 10), IDOK);
+        EXPECT_EQ(std::u16string(buffer.data()), c.left) << "held for " << c.holdMs << " ms";
+    }
 }
 
 TEST_F(NameDialogTest, InitialTextStartsSelectedSoTypingReplacesIt) {

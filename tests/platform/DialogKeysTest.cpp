@@ -275,6 +275,35 @@ TEST_F(DialogKeysTest, SpaceEnterAndEscapePressTheButtonsAPlayerMeans) {
     }
 }
 
+TEST_F(DialogKeysTest, AHeldTabOrArrowWalksOnButAHeldSpacePressesOnce) {
+    struct Case {
+        const char* name;
+        int start;
+        UINT key;
+        WCHAR ch;
+        int focus; // when the key is let go
+        std::vector<int> commands;
+        bool boxChecked;
+    };
+    // Held for the press and three repeats.
+    constexpr uint32_t kHoldMs = 580;
+    const Case cases[] = {
+        {"Tab", kOk, VK_TAB, u'\t', kFirstRadio, {kCancel}, false},
+        {"Down among the group's own buttons", kFirstRadio, VK_DOWN, 0, kSecondRadio,
+         {kSecondRadio, kLastRadio, kFirstRadio, kSecondRadio, kCancel}, false},
+        {"Space on a box", kBox, VK_SPACE, u' ', kBox, {kBox, kCancel}, true},
+    };
+    for (const Case& c : cases) {
+        session.whenWaiting([&] { session.keyDown(c.key, c.ch); });
+        session.thenWait(kHoldMs);
+        session.whenWaiting([&] { session.keyUp(c.key); });
+        EXPECT_EQ(runKeys(c.start, {}), IDCANCEL) << c.name;
+        EXPECT_EQ(focusIds, std::vector<int>{c.focus}) << c.name;
+        EXPECT_EQ(commands, c.commands) << c.name;
+        EXPECT_EQ(boxChecked, c.boxChecked) << c.name;
+    }
+}
+
 TEST_F(DialogKeysTest, TheEditKeepsSpaceAndTheArrowsForItsText) {
     std::u16string text;
     dialogHandler() = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {

@@ -1,5 +1,6 @@
 // The script commands for dialogs: click ID presses a control of the topmost dialog, answer BUTTON
-// answers the dialog or message box open now, or else the next one to open.
+// answers the dialog or message box open now, or else the next one to open, and a key held by keydown
+// repeats until keyup.
 
 #include "DialogTestSupport.h"
 #include "platform/core/automation/HeadlessScript.h"
@@ -89,6 +90,27 @@ TEST_F(DialogScript, AnswerClosesABoxThatOpenedByItselfAndKeepsTheNextAnswerForT
     PostMessageW(main, WM_USER, 0, 0);
     runProgram();
     EXPECT_EQ(answers, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(script.failures(), 0);
+}
+
+TEST_F(DialogScript, AKeyHeldByKeydownRepeatsInVirtualTimeUntilKeyup) {
+    // The press and two repeats, at 500 and 533 ms: three characters go.
+    follow("type Nomlet\n"
+           "keydown backspace\n"
+           "wait 540\n"
+           "keyup backspace\n"
+           "wait 1000\n"
+           "key enter\n");
+    std::u16string name;
+    dialogHandler() = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_INITDIALOG)
+            SetFocus(GetDlgItem(dialog, 62121));
+        if (message == WM_COMMAND && wParam == IDOK)
+            name = session.controlText(62121);
+        return std::nullopt;
+    };
+    EXPECT_EQ(run(gameTemplate(kNameDialog)), IDOK);
+    EXPECT_EQ(name, u"Nom");
     EXPECT_EQ(script.failures(), 0);
 }
 

@@ -47,23 +47,44 @@ protected:
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("SDL_VIDEO_EGL_DRIVER");
     }
+
+    // Installs the SDL driver and opens a visible main window of a class with that procedure; null
+    // with the reason in error when either cannot be made.
+    HWND openMainWindow(WNDPROC proc, LPCWSTR className, std::string* error, platform::SdlDriver** sdl = nullptr) {
+        auto opened = platform::SdlDriver::open(SIZE{240, 320}, error);
+        if (!opened)
+            return nullptr;
+        if (sdl)
+            *sdl = opened.get();
+        platform::installDriver(std::move(opened));
+        platform::windowManager().reset();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = className;
+        RegisterClassW(&wc);
+        HWND main = CreateWindowExW(0, className, u"Nomlet 2", WS_VISIBLE, 0, 0, 240, 295, nullptr, nullptr,
+                                    nullptr, nullptr);
+        if (!main)
+            *error = "cannot make the main window";
+        return main;
+    }
+
+    // Runs the program's loop for a stretch of host time.
+    static void runFor(HWND main, uint32_t ms) {
+        SetTimer(main, 1, ms, nullptr);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
 };
 
 TEST_F(SdlDriverTest, OpensDeliversAKeyToTheProcedureAndPresentsPacedFrames) {
     std::string error;
-    auto opened = platform::SdlDriver::open(SIZE{240, 320}, &error);
-    ASSERT_TRUE(opened) << error;
-    platform::SdlDriver* sdl = opened.get();
-    platform::installDriver(std::move(opened));
-    platform::windowManager().reset();
-
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = countingProc;
-    wc.lpszClassName = u"SdlCounting";
-    RegisterClassW(&wc);
-    HWND main = CreateWindowExW(0, u"SdlCounting", u"Nomlet 2", WS_VISIBLE, 0, 0, 240, 295, nullptr, nullptr,
-                                nullptr, nullptr);
-    ASSERT_TRUE(main);
+    platform::SdlDriver* sdl = nullptr;
+    HWND main = openMainWindow(countingProc, u"SdlCounting", &error, &sdl);
+    ASSERT_TRUE(main) << error;
 
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
@@ -75,17 +96,83 @@ TEST_F(SdlDriverTest, OpensDeliversAKeyToTheProcedureAndPresentsPacedFrames) {
     // gets one per display frame, not as many as the processor allows.
     constexpr uint32_t kRunMs = 200;
     keysSeen = paintsSeen = 0;
-    SetTimer(main, 1, kRunMs, nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    runFor(main, kRunMs);
     EXPECT_EQ(keysSeen, 1);
     EXPECT_GE(sdl->presentCount(), 1);
     uint32_t frameMs = sdl->frameMicros() / 1000;
     EXPECT_LE(paintsSeen, static_cast<int>(kRunMs / frameMs) + 2);
     EXPECT_GE(paintsSeen, 2);
+}
+
+struct KeyRecorder : platform::InputSink {
+    void push(const platform::InputEvent& event) override {
+        if (event.kind == platform::InputEvent::Kind::KeyDown)
+            keys += 'D';
+        if (event.kind == platform::InputEvent::Kind::KeyUp)
+            keys += 'U';
+    }
+    std::string keys;
+};
+
+void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+// A burst of presses of one key comes from SDL as a press and repeats, their releases merged away;
+// the host's own repeats come late after the press and are left to the core, which repeats at its own
+// pace under every driver.
+TEST_F(SdlDriverTest, AQuickBurstIsSeparatePressesAndTheHostsOwnRepeatsAreDropped) {
+    std::string error;
+    auto sdl = platform::SdlDriver::open(SIZE{240, 320}, &error);
+    ASSERT_TRUE(sdl) << error;
+    KeyRecorder burst;
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true);
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true);
+    pushKey(SDL_KEYUP, SDLK_BACKSPACE);
+    sdl->poll(burst);
+    EXPECT_EQ(burst.keys, "DUDUDU");
+
+    KeyRecorder held;
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    sdl->poll(held);
+    constexpr Uint32 kHostRepeatDelayMs = 150;
+    SDL_Delay(kHostRepeatDelayMs);
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true);
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true);
+    pushKey(SDL_KEYUP, SDLK_BACKSPACE);
+    sdl->poll(held);
+    EXPECT_EQ(held.keys, "DU");
+}
+
+struct HeldKeyCount {
+    int fresh = 0;
+    int repeats = 0;
+};
+HeldKeyCount heldLeft;
+
+LRESULT CALLBACK heldKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_LEFT)
+        ++((HIWORD(lParam) & KF_REPEAT) ? heldLeft.repeats : heldLeft.fresh);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(SdlDriverTest, AKeyHeldInTheWindowRepeatsWithThePreviousStateBit) {
+    std::string error;
+    HWND main = openMainWindow(heldKeyProc, u"SdlHeldKey", &error);
+    ASSERT_TRUE(main) << error;
+    heldLeft = HeldKeyCount{};
+    pushKey(SDL_KEYDOWN, SDLK_LEFT);
+    runFor(main, 800);
+    EXPECT_EQ(heldLeft.fresh, 1);
+    // Ten repeats fall in the time; a busy machine may run the loop too late for some of them.
+    EXPECT_GE(heldLeft.repeats, 2);
+    EXPECT_LE(heldLeft.repeats, 10);
 }
 
 // The colour the window surface holds at host pixel (x, y), as 0xRRGGBB.

@@ -1,10 +1,13 @@
 // The game screen inside the application's frame: the menu bar's pop-up greys and checks its Pause
-// entry, the entry pauses, and the completion text over a won game ends the game through the stack.
+// entry, the entry pauses, the completion text over a won game ends the game through the stack, and a
+// held key counts once.
 
 #include "frame/FrameTestSupport.h"
 
 #include "game/GameModel.h"
 #include "screens/GameScreen.h"
+
+#include <functional>
 
 namespace {
 
@@ -95,6 +98,54 @@ TEST_F(GameScreenInFrame, TheCompletionTextOverAWonGameEndsTheGameNotTheLevel) {
     ASSERT_NE(app.screen(), nullptr);
     EXPECT_EQ(app.screen()->kind(), ScreenKind::Splash);
     EXPECT_NE(std::find(log.begin(), log.end(), "app closed 1 1 0 0"), log.end()) << "the game ended with 1";
+}
+
+// The screen takes one key-down per press: the repeats of an arrow held since the game ran neither end
+// the game-over banner nor go on from a pause; the next press does.
+TEST_F(GameScreenInFrame, AHeldArrowDoesNotEndTheGameOverOrThePauseAndAFreshPressDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(GameScreen*)> stop;
+        GameState stopped;
+    };
+    const Case cases[] = {
+        {"game over",
+         [this](GameScreen* game) {
+             game->gameModel()->levelOver = 1;
+             session.frames(1);
+         },
+         GameState::Over},
+        {"paused",
+         [this](GameScreen*) { PostMessageW(app.handle(), WM_COMMAND, AppScreen::kCommandPause, 0); },
+         GameState::Paused},
+    };
+    for (const Case& c : cases) {
+        if (!app.game()) {
+            app.cover(ScreenKind::Game);
+            settle();
+        }
+        GameScreen* game = app.game();
+        ASSERT_NE(game, nullptr) << c.name;
+        session.keyDown(VK_LEFT);
+        settle();
+        ASSERT_EQ(game->state(), GameState::Running) << c.name;
+        c.stop(game);
+        settle();
+        ASSERT_EQ(game->state(), c.stopped) << c.name;
+
+        ASSERT_TRUE(session.advance(2000));
+        settle();
+        ASSERT_EQ(app.game(), game) << c.name;
+        EXPECT_EQ(game->state(), c.stopped) << c.name;
+
+        session.keyUp(VK_LEFT);
+        session.key(VK_LEFT);
+        settle();
+        if (c.stopped == GameState::Over)
+            EXPECT_EQ(app.game(), nullptr) << c.name << ": the screen ended";
+        else
+            EXPECT_EQ(game->state(), GameState::Running) << c.name;
+    }
 }
 
 } // namespace

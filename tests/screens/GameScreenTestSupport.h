@@ -155,6 +155,9 @@ private:
         case WM_PAINT:
             return current->onPaint(hwnd, message, wParam, lParam);
         case WM_KEYDOWN:
+            // As the frame does, a held key's repeats are not passed on.
+            if (HIWORD(lParam) & KF_REPEAT)
+                return 0;
             return current->onKeyDown(hwnd, message, wParam, lParam);
         case WM_KEYUP:
             return current->onKeyUp(hwnd, message, wParam, lParam);

@@ -370,14 +370,7 @@ void HeadlessScript::onWait(InputSink& sink, std::optional<uint32_t> deadline, V
 }
 
 void HeadlessScript::advanceTowardsTarget(std::optional<uint32_t> deadline, VirtualClock& clock) {
-    uint32_t now = clock.tickCount();
-    uint32_t target = *waitTarget_;
-    uint32_t stop = target;
-    if (deadline && static_cast<int32_t>(*deadline - target) < 0)
-        stop = *deadline;
-    if (static_cast<int32_t>(stop - now) > 0)
-        clock.setTickCount(stop);
-    if (stop == target)
+    if (clock.advanceTowards(*waitTarget_, deadline))
         waitTarget_.reset();
 }
 

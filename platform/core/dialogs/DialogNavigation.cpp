@@ -193,9 +193,13 @@ bool actsOnFocus(WPARAM key, LRESULT wanted) {
     }
 }
 
-bool answerKey(HWND dialog, HWND control, WPARAM key, LRESULT wanted) {
+bool answerKey(HWND dialog, HWND control, WPARAM key, bool repeat, LRESULT wanted) {
     if (wanted & DLGC_WANTALLKEYS && key != VK_ESCAPE)
         return false;
+    // A held key that presses a button presses it once, as a held button does; the keys that move
+    // and the text repeat.
+    if (repeat && (key == VK_ESCAPE || key == VK_RETURN || (key == VK_SPACE && !(wanted & DLGC_WANTCHARS))))
+        return true;
     switch (key) {
     case VK_ESCAPE:
         command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
@@ -227,7 +231,7 @@ bool handleDialogKey(HWND dialog, const MSG& msg) {
     const LRESULT wanted = dialogCode(control, &msg);
     if (actsOnFocus(msg.wParam, wanted))
         scrollIntoView(dialog, control);
-    if (!answerKey(dialog, control, msg.wParam, wanted))
+    if (!answerKey(dialog, control, msg.wParam, HIWORD(msg.lParam) & KF_REPEAT, wanted))
         return false;
     if (HWND now = controlHolding(dialog, GetFocus()); now != control)
         scrollIntoView(dialog, now);

@@ -16,6 +16,13 @@ struct SidedKey {
     UINT right;
 };
 constexpr SidedKey kSidedKeys[] = {{VK_SHIFT, VK_LSHIFT, VK_RSHIFT}, {VK_CONTROL, VK_LCONTROL, VK_RCONTROL}};
+
+bool isSided(UINT key) {
+    for (const SidedKey& sided : kSidedKeys)
+        if (key == sided.generic || key == sided.left || key == sided.right)
+            return true;
+    return false;
+}
 } // namespace
 
 void InputRouter::push(const InputEvent& event) {
@@ -30,13 +37,23 @@ bool InputRouter::drain() {
         {
             std::lock_guard lock(mutex_);
             if (inbox_.empty())
-                return any;
+                break;
             event = inbox_.front();
             inbox_.pop_front();
         }
         any = true;
         route(event);
     }
+    return routeRepeat() || any;
+}
+
+// The held key goes down once more, with the flag that says it was down already.
+bool InputRouter::routeRepeat() {
+    std::optional<KeyRepeat::Key> key = repeat_.due(manager_.pacer().now());
+    if (!key)
+        return false;
+    routeKey(InputEvent{InputEvent::Kind::KeyDown, key->vk, key->ch});
+    return true;
 }
 
 void InputRouter::reset() {
@@ -45,6 +62,7 @@ void InputRouter::reset() {
     stylus_ = POINT{};
     stylusTarget_ = nullptr;
     keysDown_.reset();
+    repeat_.stop();
 }
 
 UINT InputRouter::noteKey(UINT key, bool down, LPARAM* flags) {
@@ -96,7 +114,15 @@ void InputRouter::route(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
     case Kind::KeyDown:
+        // Shift and Ctrl neither repeat nor stop the key that does.
+        if (!isSided(event.key))
+            repeat_.pressed(event.key, event.ch, manager_.pacer().now());
+        routeKey(event);
+        return;
     case Kind::KeyUp:
+        repeat_.released(event.key);
+        routeKey(event);
+        return;
     case Kind::Char:
         routeKey(event);
         return;
@@ -119,6 +145,8 @@ void InputRouter::route(const InputEvent& event) {
         manager_.queue().postQuit(0);
         return;
     case Kind::FocusLost:
+        // A key held as the window goes to the background does not go on in it.
+        repeat_.stop();
         manager_.activation().setHostFocused(false);
         return;
     case Kind::FocusGained:
@@ -150,9 +178,10 @@ void InputRouter::routeKey(const InputEvent& event) {
         post(target, WM_CHAR, event.ch, 1);
         return;
     }
-    // The help key opens help wherever the focus is; it is not a key the program steers with.
+    // The help key opens help wherever the focus is, once per press; it is not a key the program
+    // steers with.
     if (key == VK_F1) {
-        if (event.kind == InputEvent::Kind::KeyDown && activation.active())
+        if (event.kind == InputEvent::Kind::KeyDown && !(keyFlags & kWasDownFlag) && activation.active())
             post(activation.active(), WM_HELP, 0, 0);
         return;
     }

@@ -1,11 +1,11 @@
 #pragma once
-// Turns the driver's host input into window messages: keys to the focus window, the stylus to the
-// window under it (or the one holding the capture), the wheel to the window under the pointer, the
-// host's close button to the main window, a terminate request to the quit message, whatever modal
-// loop runs.
-// Drivers may push from any thread; the events are routed on the program's thread by drain().
+// Turns the driver's host input into window messages: keys to the focus window (a held one repeating), the
+// stylus to the window under it (or the one holding the capture), the wheel to the window under the pointer,
+// the host's close button to the main window, a terminate request to the quit message, whatever modal loop
+// runs. Drivers may push from any thread; the events are routed on the program's thread by drain().
 
 #include "Driver.h"
+#include "KeyRepeat.h"
 #include "platform/window.h"
 
 #include <bitset>
@@ -23,14 +23,16 @@ public:
     static constexpr LPARAM kHostKeyFlag = LPARAM(1) << 25;
     static constexpr LPARAM kKeyUpFlags = LPARAM(0xC0000000u);
     // The key was down before this message; and it is the right-hand one of a pair (Shift, Ctrl).
-    static constexpr LPARAM kWasDownFlag = LPARAM(1) << 30;
+    static constexpr LPARAM kWasDownFlag = LPARAM(KF_REPEAT) << 16;
     static constexpr LPARAM kRightSideFlag = LPARAM(1) << 24;
 
     explicit InputRouter(WindowManager& manager) : manager_(manager) {}
 
     void push(const InputEvent& event) override;
-    // Routes every pushed event; true when there was any.
+    // Routes every pushed event, then the held key's repeat when it is due; true when there was any.
     bool drain();
+    // When the held key repeats next; none while no key repeats.
+    std::optional<uint64_t> nextRepeat() const { return repeat_.nextDue(); }
     // The last stylus position, in screen coordinates.
     POINT lastStylus() const { return stylus_; }
     // A key is down or up as of the key message being handled: one whose message is still queued is as
@@ -44,6 +46,7 @@ public:
 private:
     void route(const InputEvent& event);
     void routeKey(const InputEvent& event);
+    bool routeRepeat();
     // Notes a key going down or up; answers the code its message carries (Shift for either Shift) and
     // the flags that say which side it is and whether it was down before.
     UINT noteKey(UINT key, bool down, LPARAM* flags);
@@ -62,6 +65,7 @@ private:
     POINT stylus_{};
     HWND stylusTarget_ = nullptr; // holds the stylus from down to up
     std::bitset<256> keysDown_;
+    KeyRepeat repeat_;
 };
 
 // The character a key message types, or 0.

@@ -55,13 +55,16 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
                                        (remove & PM_REMOVE) != 0, false);
 }
 
-// The character goes to the front of the queue, so it is the very next message the loop sees.
+// The character goes to the front of the queue, so it is the very next message the loop sees; a
+// held key's character says so as its key message does.
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP))
         return FALSE;
     if (msg->message == WM_KEYDOWN)
-        if (WCHAR ch = platform::characterOfKey(*msg))
-            windowManager().queue().postFront(MSG{msg->hwnd, WM_CHAR, ch, 1, msg->time, msg->pt});
+        if (WCHAR ch = platform::characterOfKey(*msg)) {
+            const LPARAM flags = 1 | (msg->lParam & platform::InputRouter::kWasDownFlag);
+            windowManager().queue().postFront(MSG{msg->hwnd, WM_CHAR, ch, flags, msg->time, msg->pt});
+        }
     return TRUE;
 }
 

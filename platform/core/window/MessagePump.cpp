@@ -73,6 +73,8 @@ bool MessagePump::next(MSG* out, const MessageFilter& filter, bool remove, bool 
 
 std::optional<uint64_t> MessagePump::deadlineFor(uint64_t frame, bool paintWaitsForFrame) const {
     std::optional<uint64_t> deadline = manager_.timers().nextDue();
+    if (std::optional<uint64_t> repeat = manager_.input().nextRepeat())
+        deadline = deadline ? std::min(*deadline, *repeat) : *repeat;
     if (paintWaitsForFrame) {
         uint64_t nextFrame = manager_.pacer().frameStart(frame + 1);
         deadline = deadline ? std::min(*deadline, nextFrame) : nextFrame;

@@ -5,7 +5,7 @@
 //   3. WM_PAINT for a visible window with an invalid region that has not been painted in this frame;
 //   4. WM_TIMER for the timer that fell due first.
 // Nothing waiting: show the screen, then sleep until input, the next frame (when a paint waits for
-// it) or the next timer.
+// it), the next timer or the held key's next repeat.
 
 #include "platform/window.h"
 
@@ -36,8 +36,8 @@ public:
     // set by whoever owns the screen.
     void setPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
     void present();
-    // When the loop must look again even without input: the next timer, or the next frame while
-    // a window waits to be painted. None: only input can bring a message.
+    // When the loop must look again even without input: the next timer, the held key's next repeat,
+    // or the next frame while a window waits to be painted. None: only input can bring a message.
     std::optional<uint64_t> nextDeadline();
 
 private:

@@ -24,6 +24,8 @@ namespace {
 constexpr uint32_t kMicrosPerSecond = 1000000;
 constexpr uint32_t kFallbackRefreshHz = 60;
 constexpr const char* kReportFirstFrameVariable = "NOMLET2_REPORT_FIRST_FRAME";
+// A host's own repeat never follows the press this soon (desktops wait 100 ms or more).
+constexpr uint32_t kMergedPressMs = 50;
 
 bool isSet(const char* variable) {
     const char* value = std::getenv(variable);
@@ -320,15 +322,9 @@ void SdlDriver::translate(const SDL_Event& event, InputSink& sink) {
         sink.push(InputEvent{Kind::CloseRequest});
         return;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        // Held keys do not repeat: one press steers, and a repeat would count as another key.
-        if (event.key.repeat)
-            return;
-        HostKey key = hostKeyFor(event.key.keysym.sym);
-        if (key.vk)
-            sink.push(InputEvent{event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, key.vk, key.ch});
+    case SDL_KEYUP:
+        translateKey(event.key, sink);
         return;
-    }
     case SDL_TEXTINPUT:
         for (char16_t ch : toUtf16(event.text.text))
             if (ch >= 0x20)
@@ -370,6 +366,28 @@ void SdlDriver::translate(const SDL_Event& event, InputSink& sink) {
     default:
         return;
     }
+}
+
+// The core repeats a held key itself, at the same pace under every driver, so the host's repeats are
+// dropped. But SDL also reads a release and a press that arrive together (a burst of presses of one
+// key) as a repeat whose release never comes: a repeat that soon after the key's press is a press of
+// its own, and its release goes first.
+void SdlDriver::translateKey(const SDL_KeyboardEvent& event, InputSink& sink) {
+    using Kind = InputEvent::Kind;
+    const HostKey key = hostKeyFor(event.keysym.sym);
+    if (!key.vk || key.vk >= pressedAt_.size())
+        return;
+    if (event.type == SDL_KEYUP) {
+        sink.push(InputEvent{Kind::KeyUp, key.vk});
+        return;
+    }
+    if (event.repeat) {
+        if (event.timestamp - pressedAt_[key.vk] > kMergedPressMs)
+            return;
+        sink.push(InputEvent{Kind::KeyUp, key.vk});
+    }
+    pressedAt_[key.vk] = event.timestamp;
+    sink.push(InputEvent{Kind::KeyDown, key.vk, key.ch});
 }
 
 // The left button is the stylus; the mouse is captured while it is down, so a drag may leave the window.

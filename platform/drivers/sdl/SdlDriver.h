@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ public:
 private:
     SdlDriver(SDL_Window* window, SIZE screen);
     void translate(const SDL_Event& event, InputSink& sink);
+    void translateKey(const SDL_KeyboardEvent& event, InputSink& sink);
     void translateMouse(const SDL_Event& event, InputSink& sink);
     // Scales the changed pixels into the window surface and notes the host rectangle to update.
     void blit(SDL_Surface* surface, const RECT& changed);
@@ -68,6 +70,8 @@ private:
     uint32_t wakeEvent_ = 0;
     uint32_t frameMicros_;
     bool stylusDown_ = false;
+    // When each key (by virtual-key code) was last pressed, in SDL's milliseconds.
+    std::array<uint32_t, 256> pressedAt_{};
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     int presentCount_ = 0;

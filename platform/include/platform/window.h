@@ -87,6 +87,8 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+// In the high word of a key message's lParam: the key was down before, so a held key repeats.
+#define KF_REPEAT 0x4000
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
