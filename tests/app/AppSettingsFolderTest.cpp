@@ -7,9 +7,7 @@
 
 #include "process/RuntimeDirectory.h"
 
-#include <algorithm>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <sys/stat.h>
@@ -204,15 +202,6 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
     }
 }
 
-// The names in folder, sorted.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // What was saved at the store is a file, not a link, the running user's own and owner-only; what stood
 // there is kept as registry.reg.bad, still the link it was.
 void expectALinkSetAsideAndTheStoreSaved(const std::string& folder, uid_t user) {
@@ -251,7 +240,8 @@ TEST_F(OneCopyTest, ARunAsRootNeverWritesThroughALinkThePlayerPlanted) {
     EXPECT_EQ(ended.message.find("cannot"), std::string::npos) << ended.message;
     std::ifstream kept(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "root's own\n");
-    EXPECT_EQ(namesIn(rootsOwn.path()), std::vector<std::string>{"victim"}) << "something made beside it";
+    EXPECT_EQ(testsupport::entriesOf(rootsOwn.path()), std::vector<std::string>{"victim"})
+        << "something made beside it";
     expectALinkSetAsideAndTheStoreSaved(folder.path(), 0);
     EXPECT_EQ(storedLaunches(), 1u) << "the run started on the defaults and saved";
     restart();

@@ -39,14 +39,6 @@ std::vector<BYTE> pattern(size_t size, BYTE seed = 1) {
     return bytes;
 }
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::u16string ascii(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
@@ -775,7 +767,7 @@ TEST_F(Registry, ALinkTheUserDidNotMakeOrCannotUseIsSetAsideAndNothingWhereItLed
         if (c.linker) {
             ASSERT_EQ(lchown(link.c_str(), *c.linker, *c.linker), 0);
         }
-        const std::vector<std::string> before = namesIn(outside);
+        const std::vector<std::string> before = testsupport::entriesOf(outside);
         useHome(home);
 
         testing::internal::CaptureStderr();
@@ -791,7 +783,7 @@ TEST_F(Registry, ALinkTheUserDidNotMakeOrCannotUseIsSetAsideAndNothingWhereItLed
         ASSERT_EQ(lstat(file().c_str(), &store), 0);
         EXPECT_TRUE(S_ISREG(store.st_mode));
         EXPECT_EQ(store.st_mode & 0777, 0600u);
-        EXPECT_EQ(namesIn(outside), before) << "something made or moved where the link led";
+        EXPECT_EQ(testsupport::entriesOf(outside), before) << "something made or moved where the link led";
         if (c.end == End::File) {
             EXPECT_EQ(readText(target), old);
         }

@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 
 constexpr int kMaxLinkHops = 40; // as many as the system follows before it calls it a loop
+constexpr char kNotASettingsFile[] = "is a link to something that is not a settings file";
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -66,7 +67,7 @@ StoreFile findStoreFile(int folder, const std::string& name, const std::string& 
         }
         if (!S_ISLNK(info.st_mode)) {
             if (!S_ISREG(info.st_mode))
-                return refused("is a link to something that is not a settings file", atName);
+                return refused(kNotASettingsFile, atName);
             if (info.st_uid != geteuid())
                 return refused("is a link to a file of another user", atName);
             found.info = info;
@@ -84,7 +85,7 @@ StoreFile findStoreFile(int folder, const std::string& name, const std::string& 
         const std::string next(text, static_cast<size_t>(length));
         stepName = nameOf(next);
         if (stepName.empty() || stepName == "." || stepName == "..")
-            return refused("is a link to something that is not a settings file", atName);
+            return refused(kNotASettingsFile, atName);
         // Relative to the folder of the link, as the system reads it.
         FileDescriptor nextFolder(openat(at, folderOf(next).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!nextFolder.ok())
