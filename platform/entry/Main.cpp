@@ -12,18 +12,24 @@
 #include "process/SettingsFolderLock.h"
 #include "system/Messages.h"
 #include "system/ProgramInstance.h"
+#include "system/StandardStreams.h"
 #include "system/TerminationSignals.h"
 
 namespace {
 constexpr int kUsageExitCode = 2;
 constexpr int kNoDriverExitCode = 1;
 constexpr int kNoFolderExitCode = 3;
+// Nothing can be said: stderr is closed and not even /dev/null could stand in for it.
+constexpr int kNoStreamsExitCode = 1;
 constexpr int kShowCommand = 5; // SW_SHOW
 constexpr char kProgramName[] = "nomlet2";
 } // namespace
 
 int main(int argc, char** argv) {
-    // First of all, so that not even the first message can end the run when nobody reads stderr.
+    // Before anything opens a file, so that none takes the number of a closed stream.
+    if (!platform::openClosedStandardStreams())
+        return kNoStreamsExitCode;
+    // So that not even the first message can end the run when nobody reads stderr.
     platform::ignoreBrokenPipes();
     platform::setProgramName(kProgramName);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -49,7 +55,8 @@ int main(int argc, char** argv) {
     // Before the driver starts, so a request during start-up is kept for the loop.
     platform::catchTerminationSignals();
     if (!platform::startDriver(options, &error)) {
-        platform::tell("{}", {error});
+        // What it quotes is escaped already.
+        platform::tellShown(error);
         // Under a script the only way to fail here is a script that cannot be used: a usage error.
         return options.script.empty() ? kNoDriverExitCode : kUsageExitCode;
     }
@@ -59,7 +66,8 @@ int main(int argc, char** argv) {
     std::string problem;
     if (platform::settingsFolderLock().take(platform::configDir(), &problem) ==
         platform::SettingsFolderLock::State::Failed) {
-        platform::tell("{}; not started, so that no two copies save into one folder", {problem});
+        // What it quotes is escaped already.
+        platform::tellShown(problem + "; not started, so that no two copies save into one folder");
         return kNoFolderExitCode;
     }
     // Every option is the platform's own, so the game's command line is empty.

@@ -6,6 +6,7 @@
 
 #include "registry/RegistryStore.h"
 #include "support/ChildProcess.h"
+#include "support/TestEnvironment.h"
 
 #include <fcntl.h>
 #include <fstream>
@@ -79,32 +80,53 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
-// The program holds its folder's lock for the whole run, and its saves take no other: a lock another
-// program keeps on the store's old lock file holds up neither the run nor its save at exit.
+// The program holds its folder's lock for the whole run, and its saves take no other. While another
+// program keeps that lock, a run gives way and saves nothing; a lock kept on the store's old lock file,
+// which nothing takes any more, holds up neither a run nor its save at exit.
 TEST_F(AppTest, TheProgramsSavesWaitForNoLockButTheFoldersItHolds) {
-    settings.launchCount = 1;
-    ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
-    restart();
-    const std::string home = std::getenv("NOMLET2_HOME");
-    const int holder = ::open((home + "/registry.reg.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    struct Case {
+        const char* name;
+        const char* locked; // in the folder; empty for the folder itself
+        int code;
+        uint32_t launches;
+    };
+    const Case cases[] = {
+        {"the folder's lock", "", 2, 1},
+        {"the store's old lock file", "registry.reg.lock", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDirectory folder;
+        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
+        settings.launchCount = 1;
+        ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
+        restart();
+        // The folder opened as the program opens it, or the file: a lock of its own, as another program's.
+        const std::string locked = folder.path() + "/" + c.locked;
+        const int holder = *c.locked ? ::open(locked.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)
+                                     : ::open(locked.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
 
-    const std::string script = home + "/exit.script";
-    const std::string errors = home + "/errors.txt";
-    std::ofstream(script) << "frames 10\n";
-    // The generous limit only tells a hang.
-    const int code = testsupport::runChildProcess(
-        "/bin/sh", {"-c", "exec \"$0\" --headless --script \"$1\" 2>\"$2\"",
-                    std::string(NOMLET2_BINARY_DIR) + "/nomlet2", script, errors});
-    close(holder);
+        const std::string script = folder.path() + "/exit.script";
+        const std::string errors = folder.path() + "/errors.txt";
+        std::ofstream(script) << "frames 10\n";
+        // The generous limit only tells a hang.
+        const int code = testsupport::runChildProcess(
+            "/bin/sh", {"-c", "exec \"$0\" --headless --script \"$1\" 2>\"$2\"",
+                        std::string(NOMLET2_BINARY_DIR) + "/nomlet2", script, errors});
+        close(holder);
 
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(readText(errors), "");
-    restart();
-    Settings stored;
-    stored.load(key);
-    EXPECT_EQ(stored.launchCount, 2u) << "the run's launch was not saved";
+        EXPECT_EQ(code, c.code) << readText(errors);
+        if (c.code == 0) {
+            EXPECT_EQ(readText(errors), "");
+        }
+        restart();
+        Settings stored;
+        stored.load(key);
+        EXPECT_EQ(stored.launchCount, c.launches);
+        restart();
+    }
 }
 
 } // namespace

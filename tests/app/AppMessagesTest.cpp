@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +146,70 @@ TEST(AppMessages, ASettingsFoldersNameIsQuotedEscapedOnOneLine) {
     EXPECT_EQ(refused.code, 3) << refused.message;
     EXPECT_EQ(std::count(refused.message.begin(), refused.message.end(), '\n'), 1) << refused.message;
     expectEscapedLines(refused.message, "not started, so that no two copies save into one folder");
+}
+
+// A folder named with an escape character and one named with the four characters that show it are told
+// apart in what the program says of them: of a script in it that cannot be read, and of a settings folder
+// in it that cannot be made.
+TEST(AppMessages, AFolderWithAnEscapeAndOneWithTextThatLooksLikeItsEscapeAreShownApart) {
+    testsupport::ScratchDirectory scratch;
+    const std::string names[] = {"a\x1B"
+                                 "b",
+                                 "a\\x1Bb"};
+    const std::string shown[] = {"a\\x1Bb", "a\\x5Cx1Bb"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(shown[i]);
+        const std::string folder = scratch.path() + "/" + names[i];
+        const std::string shownFolder = scratch.path() + "/" + shown[i];
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        std::ofstream(folder + "/run.script") << "quit\n";
+        std::ofstream(folder + "/file") << "not a folder\n";
+
+        const Ended noScript = run({"--script", folder + "/missing.script"}, {"NOMLET2_HOME=" + folder});
+        EXPECT_EQ(noScript.code, 2) << noScript.message;
+        EXPECT_EQ(std::count(noScript.message.begin(), noScript.message.end(), '\n'), 1) << noScript.message;
+        expectEscapedLines(noScript.message, "\"" + shownFolder + "/missing.script\"");
+
+        const Ended noFolder =
+            run({"--script", folder + "/run.script"}, {"NOMLET2_HOME=" + folder + "/file/settings"});
+        EXPECT_EQ(noFolder.code, 3) << noFolder.message;
+        EXPECT_EQ(std::count(noFolder.message.begin(), noFolder.message.end(), '\n'), 1) << noFolder.message;
+        expectEscapedLines(noFolder.message, " " + shownFolder + "/file/settings ");
+    }
+}
+
+// Started with stdin, stdout and stderr closed (`nomlet2 >&- 2>&- <&-`, as some launchers start it), a
+// run on a damaged store has lines to say: they go to /dev/null, never into a file or the display's
+// connection that took a closed stream's number, and the run ends on SIGTERM and saves.
+TEST_F(AppTest, ARunStartedWithItsStreamsClosedSaysItsLinesNowhereAndEndsOnSigtermAndSaves) {
+    settings.launchCount = kStoredLaunches;
+    ASSERT_EQ(settings.save(key), ERROR_SUCCESS);
+    restart();
+    const std::string home = std::getenv("NOMLET2_HOME");
+    std::ofstream(home + "/registry.reg", std::ios::app) << "a damaged line\n";
+
+    RunningProgram program(kDesktopArguments, testsupport::offscreenDesktop(), testsupport::kClosedStreams);
+    ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, program, kStartLimit))
+        << "the copy did not start";
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        const std::string descriptor =
+            "/proc/" + std::to_string(program.pid()) + "/fd/" + std::to_string(stream);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(descriptor, error).string(), "/dev/null")
+            << stream << error.message();
+    }
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.exitCodeWithin(kEndLimit), std::optional<int>(0));
+
+    for (const auto& entry : std::filesystem::directory_iterator(home)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(text.find("nomlet2:"), std::string::npos) << entry.path();
+    }
+    restart();
+    Settings stored;
+    stored.load(key);
+    EXPECT_EQ(stored.launchCount, kStoredLaunches + 1) << "the run was not saved";
 }
 
 // The player's change is saved at the end of a run that wrote its every message into a pipe whose

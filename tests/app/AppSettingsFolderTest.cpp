@@ -90,28 +90,62 @@ TEST_F(OneCopyTest, OnAHomeWithoutLocksEveryRunSavesAndSaysOnceThatNoOtherCopyIs
     }
 }
 
-// Runs the program as kOtherUser (its own group and no other): its exit status as runChildProcess
-// answers it, or kUnreachable when that user cannot reach the program.
-int runAsOtherUser(const std::vector<std::string>& arguments, std::vector<std::string> environment) {
+// Becomes kOtherUser, with its own group and no other; in a child about to run the program.
+bool becomeOtherUser() {
+    return setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0;
+}
+
+// Why kOtherUser cannot run the program here, or empty when it can: running as another user needs
+// root, and every folder on the way to the program must let that user through.
+std::string whyTheOtherUserCannotRun() {
+    if (geteuid() != 0)
+        return "running the program as another user needs root";
     const std::string program = copies::programPath();
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(becomeOtherUser() && access(program.c_str(), X_OK) == 0 ? 0 : kUnreachable);
+    if (child > 0 && testsupport::waitForChildProcess(child, kEndLimit) == 0)
+        return "";
+    return "user " + std::to_string(kOtherUser) + " cannot reach " + program +
+           " (a folder on the way is closed to other users)";
+}
+
+// Runs the program as kOtherUser in folder, its settings folder: its exit status as runChildProcess
+// answers it. The test's temporary folder may be a private one that user cannot pass through, so the
+// program is started inside the folder and given it and its script by names relative to it.
+int runAsOtherUser(const testsupport::ScratchDirectory& folder, const std::vector<std::string>& arguments,
+                   std::vector<std::string> environment) {
+    const std::string program = copies::programPath();
+    environment.push_back("NOMLET2_HOME=.");
     const testsupport::ChildLaunch launch(program, arguments, std::move(environment));
+    const int opened = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0)
+        return -1;
     const pid_t child = fork();
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0 ||
-            access(program.c_str(), X_OK) != 0)
+        if (fchdir(opened) != 0 || !becomeOtherUser())
             _exit(kUnreachable);
         execve(program.c_str(), launch.argv(), launch.envp());
         _exit(kUnreachable);
     }
+    ::close(opened);
     return child < 0 ? -1 : testsupport::waitForChildProcess(child, kEndLimit);
+}
+
+// A script the other user can read, in its settings folder.
+std::string writeOtherUsersScript(const testsupport::ScratchDirectory& folder) {
+    constexpr char kName[] = "run.script";
+    const std::string path = writeScript(folder.path() + "/" + kName);
+    EXPECT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    return kName;
 }
 
 // A run as root (say, through sudo) leaves the store and the lock files as root's, and a store may
 // lose its read permission: the player's runs replace them with files of their own, 0600, and from
 // then on the settings are kept again.
 TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgain) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "running the program as another user needs root";
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
     struct Case {
         const char* name;
         uid_t owner; // of the store and the lock files
@@ -138,19 +172,16 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
             ASSERT_EQ(chown(file.c_str(), c.owner, c.owner), 0);
             ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         }
-        const std::string script = writeScript(folder.path() + "/run.script");
-        std::vector<std::string> environment = {"NOMLET2_HOME=" + folder.path(),
-                                                "XDG_RUNTIME_DIR=" + folder.path(), "HOME=" + folder.path()};
+        const std::string script = writeOtherUsersScript(folder);
+        std::vector<std::string> environment;
         if (c.locks)
             environment = withLocks(c.locks, environment);
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
             testing::internal::CaptureStderr();
-            const int code = runAsOtherUser({"--script", script}, environment);
+            const int code = runAsOtherUser(folder, {"--script", script}, environment);
             const std::string message = testing::internal::GetCapturedStderr();
-            if (code == kUnreachable)
-                GTEST_SKIP() << "user " << kOtherUser << " cannot reach " << copies::programPath();
             EXPECT_EQ(code, 0) << message;
             for (const char* failure : {"cannot keep", "cannot open", "cannot save", "cannot lock"})
                 EXPECT_EQ(message.find(failure), std::string::npos) << message;
@@ -167,6 +198,128 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
         EXPECT_EQ(kept.st_uid, c.owner);
         // The first run started on the defaults, the second went on from what the first saved.
         EXPECT_EQ(storedLaunches(), 2u);
+        restart();
+    }
+}
+
+// What was saved at the store is a file, not a link, the running user's own and owner-only; what stood
+// there is kept as registry.reg.bad, still the link it was.
+void expectALinkSetAsideAndTheStoreSaved(const std::string& folder, uid_t user) {
+    struct stat store {};
+    ASSERT_EQ(lstat((folder + "/registry.reg").c_str(), &store), 0);
+    EXPECT_TRUE(S_ISREG(store.st_mode));
+    EXPECT_EQ(store.st_uid, user);
+    EXPECT_EQ(store.st_mode & 0777, 0600u);
+    struct stat kept {};
+    ASSERT_EQ(lstat((folder + "/registry.reg.bad").c_str(), &kept), 0);
+    EXPECT_TRUE(S_ISLNK(kept.st_mode));
+}
+
+// A player may plant registry.reg as a link to any file; a run as root on the player's folder (sudo
+// keeping the player's home) must not write through it. The link is set aside, the file it leads to
+// stays as it was with nothing made beside it, and the settings are saved in the folder.
+TEST_F(OneCopyTest, ARunAsRootNeverWritesThroughALinkThePlayerPlanted) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's needs root to make";
+    testsupport::ScratchDirectory folder;
+    testsupport::ScratchDirectory rootsOwn;
+    const std::string victim = rootsOwn.path() + "/victim";
+    std::ofstream(victim) << "root's own\n";
+    ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
+    ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
+    const std::string link = folder.path() + "/registry.reg";
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+    const std::string script = writeScript(home() + "/root.script");
+    testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
+    restart();
+
+    const Ended ended = runCopy({"--script", script}, {});
+    EXPECT_EQ(ended.code, 0) << ended.message;
+    EXPECT_NE(ended.message.find("is a link another user made"), std::string::npos) << ended.message;
+    EXPECT_EQ(ended.message.find("cannot"), std::string::npos) << ended.message;
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "root's own\n");
+    EXPECT_EQ(testsupport::entriesOf(rootsOwn.path()), std::vector<std::string>{"victim"})
+        << "something made beside it";
+    expectALinkSetAsideAndTheStoreSaved(folder.path(), 0);
+    EXPECT_EQ(storedLaunches(), 1u) << "the run started on the defaults and saved";
+    restart();
+}
+
+// A link the player cannot use (root's link to a root-only file, a link to a FIFO) is set aside and the
+// settings are kept from the first run on; the player's own link to their own file (from a folder of
+// dotfiles, say) is written through and stays.
+TEST_F(OneCopyTest, APlayersRunSetsAsideALinkItCannotUseAndWritesThroughItsOwn) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    enum class Target { RootOnlyFile, Fifo, OwnFile };
+    struct Case {
+        const char* name;
+        Target target;
+        uid_t linkOwner;
+    };
+    const Case cases[] = {
+        {"root's link to a root-only file", Target::RootOnlyFile, 0},
+        {"the player's link to a FIFO", Target::Fifo, kOtherUser},
+        {"the player's link to their own file", Target::OwnFile, kOtherUser},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDirectory folder;
+        ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
+        const std::string dotfiles = folder.path() + "/dotfiles";
+        ASSERT_EQ(mkdir(dotfiles.c_str(), 0700), 0);
+        const std::string target = dotfiles + "/registry.reg";
+        const std::string link = folder.path() + "/registry.reg";
+        if (c.target == Target::Fifo) {
+            ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        } else {
+            std::ofstream{target};
+            ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+        }
+        if (c.target != Target::RootOnlyFile) {
+            ASSERT_EQ(chown(dotfiles.c_str(), kOtherUser, kOtherUser), 0);
+            ASSERT_EQ(chown(target.c_str(), kOtherUser, kOtherUser), 0);
+        }
+        // Relative, as the program run inside the folder reads it.
+        ASSERT_EQ(symlink("dotfiles/registry.reg", link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        const std::string script = writeOtherUsersScript(folder);
+        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
+        restart();
+
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            testing::internal::CaptureStderr();
+            const int code = runAsOtherUser(folder, {"--script", script}, {});
+            const std::string message = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(code, 0) << message;
+            EXPECT_EQ(message.find("cannot"), std::string::npos) << message;
+            if (run == 2 || c.target == Target::OwnFile) {
+                EXPECT_EQ(message, "");
+            }
+        }
+        {
+            // A linked store is read from its own folder: this test runs as root, who follows no link of
+            // the player's.
+            const std::string stored = c.target == Target::OwnFile ? dotfiles : folder.path();
+            testsupport::ScopedVariable read("NOMLET2_HOME", stored.c_str());
+            EXPECT_EQ(storedLaunches(), 2u) << "the first run's launch was not kept";
+        }
+        if (c.target == Target::OwnFile) {
+            struct stat store {};
+            ASSERT_EQ(lstat(link.c_str(), &store), 0);
+            EXPECT_TRUE(S_ISLNK(store.st_mode)) << "the player's own link stays";
+            ASSERT_EQ(lstat(target.c_str(), &store), 0);
+            EXPECT_TRUE(S_ISREG(store.st_mode));
+            EXPECT_EQ(store.st_uid, kOtherUser);
+        } else {
+            expectALinkSetAsideAndTheStoreSaved(folder.path(), kOtherUser);
+            struct stat untouched {};
+            ASSERT_EQ(lstat(target.c_str(), &untouched), 0);
+            EXPECT_EQ(untouched.st_uid, c.target == Target::Fifo ? kOtherUser : 0u);
+        }
         restart();
     }
 }

@@ -39,14 +39,7 @@ std::string readText(const std::string& path) {
 
 const std::string kProgram = std::string(NOMLET2_BINARY_DIR) + "/nomlet2";
 
-// The names in a folder, sorted: what a test put there and anything left behind.
-std::vector<std::string> entriesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testsupport::entriesOf;
 
 // What lstat tells of a thing: enough to see that it was neither replaced nor changed.
 struct Identity {

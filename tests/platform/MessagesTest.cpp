@@ -17,12 +17,27 @@ struct Escaped {
     std::string shown;
 };
 
-TEST(Messages, EveryByteOfBrokenUtf8AndOfACharacterThatDoesNotPrintIsEscapedAndTheRestKept) {
+// What a reader makes of a shown value: every \xNN the byte it names.
+std::string unescaped(const std::string& shown) {
+    std::string value;
+    for (size_t at = 0; at < shown.size(); ++at) {
+        if (shown.compare(at, 2, "\\x") == 0 && at + 4 <= shown.size()) {
+            value += static_cast<char>(std::stoi(shown.substr(at + 2, 2), nullptr, 16));
+            at += 3;
+        } else {
+            value += shown[at];
+        }
+    }
+    return value;
+}
+
+TEST(Messages, EveryByteOfBrokenUtf8OfACharacterThatDoesNotPrintAndOfABackslashIsEscapedAndReadsBack) {
     const Escaped cases[] = {
         {"plain text", "/home/ann/.config/nomlet2", "/home/ann/.config/nomlet2"},
         {"letters of other scripts", "caf\u00E9 \u0416\u05D0\u0628\u4E2D \U0001F600",
          "caf\u00E9 \u0416\u05D0\u0628\u4E2D \U0001F600"},
-        {"text that looks like an escape", "a\\x1Bb", "a\\x1Bb"},
+        {"text that looks like an escape", "a\\x1Bb", "a\\x5Cx1Bb"},
+        {"a backslash", "C:\\games\\", "C:\\x5Cgames\\x5C"},
         {"a terminal's title sequence", "\x1B]0;title\x07", "\\x1B]0;title\\x07"},
         {"a line break and a carriage return", "a\nb\rc", "a\\x0Ab\\x0Dc"},
         {"a tab and DEL", "a\tb\x7F", "a\\x09b\\x7F"},
@@ -45,9 +60,17 @@ TEST(Messages, EveryByteOfBrokenUtf8AndOfACharacterThatDoesNotPrintIsEscapedAndT
     for (const Escaped& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platform::escapedText(c.value), c.shown);
-        EXPECT_EQ(platform::escapedText(c.shown), c.shown) << "escaped twice";
+        EXPECT_EQ(unescaped(c.shown), c.value) << "read back";
         EXPECT_EQ(platform::messageText("cannot open {} now", {c.value}), "cannot open " + c.shown + " now");
     }
+}
+
+// An escape character and the four characters that show it are two values, so they show differently.
+TEST(Messages, AControlCharacterAndTextThatLooksLikeItsEscapeAreShownApart) {
+    EXPECT_NE(platform::escapedText("a\x1B"
+                                    "b"),
+              platform::escapedText("a\\x1Bb"));
+    EXPECT_NE(platform::escapedText("\\"), platform::escapedText("\\x5C"));
 }
 
 TEST(Messages, OnlyTheValuesAreEscapedAndEachHoleTakesTheNextOne) {

@@ -24,13 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> entriesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testsupport::entriesOf;
 
 std::unique_ptr<platform::Surface> testPicture() {
     auto surface = platform::Surface::create(64, 48, platform::PixelFormat::Colour);

@@ -709,15 +709,89 @@ TEST_F(Registry, ALinkToAFileNotMadeYetIsWrittenThroughAndTheFileIsMadeOwnerOnly
     }
 }
 
-TEST_F(Registry, ALinkIntoAMissingFolderIsReportedAndMakesNothing) {
-    fs::create_symlink(root_ / "missing" / "nomlet2.reg", file());
-    testing::internal::CaptureStderr();
-    write(u"Data", pattern(24));
-    EXPECT_NE(platform::RegistryStore::instance().save(), ERROR_SUCCESS);
-    std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find("a link that leads nowhere"), std::string::npos) << error;
-    EXPECT_FALSE(fs::exists(root_ / "missing"));
-    EXPECT_TRUE(fs::is_symlink(file()));
+// A link at the store is followed only when the running user made it, and every link after it, and it
+// ends at a file of theirs or at nothing yet in a folder of theirs. Any other is set aside like a file
+// that cannot be used, the settings are saved in the folder, and nothing where it led is made, changed
+// or kept aside. Root, who runs these tests, is no exception.
+TEST_F(Registry, ALinkTheUserDidNotMakeOrCannotUseIsSetAsideAndNothingWhereItLedIsTouched) {
+    constexpr uid_t kOtherUser = 65534; // nobody
+    enum class End { File, Nothing, MissingFolder, Fifo };
+    struct Case {
+        const char* name;
+        const char* why;             // what the message says of the link
+        End end;                     // what the link leads to
+        std::optional<uid_t> linker; // who made the link, when not the running user
+        std::optional<uid_t> owner;  // whose the file or the folder it leads to is, when not the user's
+        bool throughAMiddleLink;     // by way of a second link, made by linker
+    };
+    const Case cases[] = {
+        {"another user's link", "is a link another user made", End::File, kOtherUser, std::nullopt, false},
+        {"a link to another user's file", "is a link to a file of another user", End::File, std::nullopt,
+         kOtherUser, false},
+        {"a link to nothing in another user's folder", "is a link into a folder of another user",
+         End::Nothing, std::nullopt, kOtherUser, false},
+        {"a link through another user's link", "is a link through a link another user made", End::File,
+         kOtherUser, std::nullopt, true},
+        {"a link into a missing folder", "is a link that leads nowhere", End::MissingFolder, std::nullopt,
+         std::nullopt, false},
+        {"a link to a FIFO", "is a link to something that is not a settings file", End::Fifo, std::nullopt,
+         std::nullopt, false},
+    };
+    int needRoot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.linker || c.owner) && geteuid() != 0) {
+            ++needRoot;
+            continue;
+        }
+        const fs::path home = root_ / c.name / "home";
+        const fs::path outside = root_ / c.name / "outside";
+        fs::create_directories(home);
+        fs::create_directories(outside);
+        const fs::path target = (c.end == End::MissingFolder ? outside / "missing" : outside) / "nomlet2.reg";
+        const std::string old = "[HKEY_CURRENT_USER\\SOFTWARE\\BrakkelGames\\Nomlet2]\n\"old\"=hex:05\n";
+        if (c.end == End::Fifo) {
+            ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        }
+        if (c.end == End::File)
+            writeText(target, old);
+        if (c.owner) {
+            ASSERT_EQ(chown((c.end == End::Nothing ? outside : target).c_str(), *c.owner, *c.owner), 0);
+        }
+        fs::path link = home / "registry.reg";
+        if (c.throughAMiddleLink) {
+            fs::create_symlink("middle", link);
+            link = home / "middle";
+        }
+        fs::create_symlink(target, link);
+        if (c.linker) {
+            ASSERT_EQ(lchown(link.c_str(), *c.linker, *c.linker), 0);
+        }
+        const std::vector<std::string> before = testsupport::entriesOf(outside);
+        useHome(home);
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(read(u"old"), std::nullopt) << "read through the link";
+        write(u"Data", pattern(24));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(file().string() + " " + c.why), std::string::npos) << said;
+        EXPECT_NE(said.find("moved aside to " + (home / "registry.reg.bad").string()), std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
+        EXPECT_TRUE(fs::is_symlink(home / "registry.reg.bad"));
+        struct stat store {};
+        ASSERT_EQ(lstat(file().c_str(), &store), 0);
+        EXPECT_TRUE(S_ISREG(store.st_mode));
+        EXPECT_EQ(store.st_mode & 0777, 0600u);
+        EXPECT_EQ(testsupport::entriesOf(outside), before) << "something made or moved where the link led";
+        if (c.end == End::File) {
+            EXPECT_EQ(readText(target), old);
+        }
+        platform::registryReload();
+        EXPECT_EQ(read(u"Data"), pattern(24));
+    }
+    if (needRoot > 0)
+        GTEST_SKIP() << needRoot << " cases need root to make files of another user";
 }
 
 TEST_F(Registry, AFifoInPlaceOfTheFileNeitherHangsTheStartNorIsWrittenInto) {
@@ -820,19 +894,26 @@ TEST_F(Registry, ALockKeptByAnotherCopyNeverMakesTheLoopWaitAndTheExitSaysTheCha
     DestroyWindow(window);
 }
 
-TEST_F(Registry, AnUnreadableStoreIsReportedOnceHoweverOftenASaveIsTried) {
+TEST_F(Registry, AnUnusableStoreAndASaveThatFailsAreEachReportedOnceHoweverOftenASaveIsTried) {
     fs::create_symlink("registry.reg", file()); // a link to itself
     ChangedFileCalls calls;
     calls->retryAfter = std::chrono::milliseconds(0);
+    calls->rename = [](int, const char*, const char*) {
+        errno = EIO;
+        return -1;
+    };
     testing::internal::CaptureStderr();
     for (int i = 0; i < 50; ++i) {
         write(u"Data", pattern(24, static_cast<BYTE>(i)));
         EXPECT_NE(platform::RegistryStore::instance().save(), ERROR_SUCCESS);
     }
     std::string error = testing::internal::GetCapturedStderr();
-    // What is wrong with the file, and that the settings cannot be saved: once each.
-    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
-    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    // What is wrong with the file, that it was moved aside and that the settings cannot be saved: once
+    // each.
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 3) << error;
+    EXPECT_NE(error.find("leads nowhere"), std::string::npos) << error;
+    EXPECT_NE(error.find("moved aside"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot save settings"), std::string::npos) << error;
 }
 
 // The store works inside the folder it opened at its first use: whatever is done to the folder's path

@@ -45,8 +45,11 @@ private:
     std::vector<char*> envp_;
 };
 
+// An errorOutput that starts the program with stdin, stdout and stderr closed.
+constexpr int kClosedStreams = -2;
+
 // Starts program with arguments, given the environment as ChildLaunch says; it writes its errors to
-// errorOutput when that is not -1. 0 when it could not start.
+// errorOutput when that is not -1 (or kClosedStreams). 0 when it could not start.
 inline pid_t spawnChildProcess(const std::string& program, std::vector<std::string> arguments,
                                std::vector<std::string> extraEnvironment = {}, int errorOutput = -1) {
     const ChildLaunch launch(program, std::move(arguments), std::move(extraEnvironment));
@@ -54,6 +57,10 @@ inline pid_t spawnChildProcess(const std::string& program, std::vector<std::stri
     posix_spawn_file_actions_init(&actions);
     if (errorOutput >= 0)
         posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
+    if (errorOutput == kClosedStreams) {
+        for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            posix_spawn_file_actions_addclose(&actions, stream);
+    }
     pid_t child = 0;
     const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, launch.argv(), launch.envp());
     posix_spawn_file_actions_destroy(&actions);

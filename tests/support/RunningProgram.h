@@ -25,7 +25,7 @@ class RunningProgram {
 public:
     static constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
-    // Its errors go to errorOutput unless that is -1.
+    // Its errors go to errorOutput unless that is -1 (or kClosedStreams).
     RunningProgram(std::vector<std::string> arguments, std::vector<std::string> extraEnvironment,
                    int errorOutput = -1)
         : pid_(spawnChildProcess(std::string(NOMLET2_BINARY_DIR) + "/nomlet2", std::move(arguments),
@@ -48,6 +48,7 @@ public:
         return false;
     }
     void signal(int number) { kill(pid_, number); }
+    pid_t pid() const { return pid_; }
     // The exit code once it ended within limit; nothing when it is still running or died of a signal.
     std::optional<int> exitCodeWithin(std::chrono::milliseconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -1,13 +1,15 @@
 #pragma once
-// Test helpers: a private scratch directory, and environment variables and the program's name set for
-// one scope.
+// Test helpers: a private scratch directory and what is in a folder, and environment variables and the
+// program's name set for one scope.
 
 #include "system/Messages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -33,6 +35,15 @@ public:
 private:
     std::string path_;
 };
+
+// The names in a folder, sorted: what a test put there and anything left behind.
+inline std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // Sets (or, for null, unsets) a variable and puts the old value back at the end of the scope.
 class ScopedVariable {

@@ -350,7 +350,7 @@ void HeadlessScript::onWait(InputSink& sink, std::optional<uint32_t> deadline, V
         const std::optional<Command> command = nextCommand(&problem);
         if (!command) {
             if (!problem.empty()) {
-                tell("{}", {problem});
+                tellShown(problem);
                 refused_ = true;
             }
             finished_ = true;
@@ -516,7 +516,7 @@ bool HeadlessScript::continueMenu(InputSink& sink) {
 
 void HeadlessScript::fail(const Command& command, const std::string& what) {
     ++failures_;
-    tell("script line {}: {}", {std::to_string(command.line), what});
+    tellShown("script line " + std::to_string(command.line) + ": " + what);
 }
 
 void HeadlessScript::stop(const Command& command, const std::string& what) {

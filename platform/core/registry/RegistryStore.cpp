@@ -2,6 +2,7 @@
 
 #include "ConfigDir.h"
 #include "process/SettingsFolderLock.h"
+#include "registry/StoreFile.h"
 #include "system/FileLock.h"
 #include "system/Messages.h"
 #include "system/SetAside.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr char kFileName[] = "registry.reg";
 constexpr mode_t kOwnerReadWrite = 0600;
 constexpr mode_t kPermissionBits = 0777;
-constexpr int kMaxLinkHops = 40; // as many as the system follows before it calls it a loop
 constexpr auto kLockWait = std::chrono::seconds(3);
 // Long enough that a process keeping the lock costs the loop next to nothing, short enough that a
 // save held up for a moment still lands while the game runs.
@@ -64,16 +64,6 @@ bool readAll(int fd, std::string& text) {
     }
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Temporary files of saves that were killed before their rename: "registry.reg.tmp" (an older
 // spelling) and "registry.reg.tmp.XXXXXX". Only called under the folder's lock, when no other process
 // is writing one.
@@ -103,7 +93,7 @@ FileDescriptor createTemporary(int folder, const std::string& name, bool linked,
 }
 
 bool copyFile(int folder, const std::string& from, const std::string& to) {
-    FileDescriptor in(openat(folder, from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor in(openat(folder, from.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     std::string text;
     if (!in.ok() || !readAll(in.get(), text))
         return false;
@@ -144,12 +134,6 @@ std::string sizeText(size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-std::string leadsNowhere(int error) {
-    return std::string("it is a link that leads nowhere (") + std::strerror(error) + ")";
-}
-
-constexpr char kNotASettingsFile[] = "it is a link to something that is not a settings file";
-
 RegistryStore::FileIdentity identityOf(const struct stat& info) {
     RegistryStore::FileIdentity identity;
     identity.exists = true;
@@ -159,6 +143,16 @@ RegistryStore::FileIdentity identityOf(const struct stat& info) {
     identity.modified = info.st_mtim;
     identity.changed = info.st_ctim;
     return identity;
+}
+
+// What stands at the store as it was looked up: the file, or a refused link itself.
+RegistryStore::FileIdentity identityOf(const StoreFile& store) {
+    return store.info ? identityOf(*store.info) : RegistryStore::FileIdentity();
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
@@ -254,19 +248,43 @@ RegistryStore::FileRead RegistryStore::readFile(RegistryData& data) const {
             read.problem = std::string("cannot be read (") + std::strerror(folderError_) + ")";
         return read;
     }
-    // Non-blocking, so a FIFO in its place cannot hold up the start.
-    FileDescriptor file(openat(folder_.get(), kFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return readFile(findStoreFile(folder_.get(), kFileName, path()), data);
+}
+
+RegistryStore::FileRead RegistryStore::readFile(const StoreFile& store, RegistryData& data) const {
+    FileRead read;
+    if (store.kind == StoreFile::Kind::RefusedLink) {
+        read.state = FileState::Unusable;
+        read.identity = identityOf(*store.info);
+        read.problem = store.refusal;
+        return read;
+    }
+    const bool linked = store.kind == StoreFile::Kind::Linked;
+    if (linked && !store.info)
+        return read;
+    // Non-blocking, so a FIFO in its place cannot hold up the start; never through a link put there
+    // since it was looked at.
+    FileDescriptor file(openat(linked ? store.linkedFolder.get() : folder_.get(),
+                               linked ? store.name.c_str() : kFileName,
+                               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!file.ok() && (errno == ENOENT || errno == ENOTDIR))
         return read;
     struct stat info;
     if (!file.ok() || fstat(file.get(), &info) != 0) {
-        // A link loop, or a file the user may not read: no copy of it can be made.
+        // A link put there since, or a file the user may not read: no copy of it can be made.
         const bool unusable = errno == ELOOP || errno == EACCES || errno == EPERM;
         read.state = unusable ? FileState::Unusable : FileState::Damaged;
         read.problem = "cannot be read (" + errorText() + ")";
         return read;
     }
     read.identity = identityOf(info);
+    if (linked && !(read.identity == identityOf(*store.info))) {
+        // Replaced between the look and the open: not known to be the user's, so nothing is kept of it.
+        read.state = FileState::Damaged;
+        read.problem = "was replaced while it was read";
+        read.keptAside = true;
+        return read;
+    }
     if (!S_ISREG(info.st_mode)) {
         read.state = FileState::Unusable;
         read.problem = "is not a settings file";
@@ -294,13 +312,6 @@ RegistryStore::FileRead RegistryStore::readFile(RegistryData& data) const {
     else if (reading.linesLeftOut == 0)
         read.state = FileState::Read;
     return read;
-}
-
-RegistryStore::FileIdentity RegistryStore::currentIdentity() const {
-    struct stat info;
-    if (fstatat(folder_.get(), kFileName, &info, 0) != 0)
-        return {};
-    return identityOf(info);
 }
 
 LONG RegistryStore::save() {
@@ -390,12 +401,14 @@ bool RegistryStore::saveLocked(LockWait wait, std::string& problem) {
     FolderLock lock;
     if (!lockFolder(lock, wait, problem))
         return false;
-    // Another process may have saved since we last read: start from what the file holds now.
-    const FileIdentity now = currentIdentity();
+    // Another process may have saved since we last read: start from what the file holds now. The store
+    // is looked up once for the save, so what is read and what is replaced are the same.
+    const StoreFile store = findStoreFile(folder_.get(), kFileName, path());
+    const FileIdentity now = identityOf(store);
     bool unchanged = now == lastRead_.identity && (now.exists || lastRead_.state == FileState::Missing);
     if (!unchanged) {
         RegistryData fresh;
-        FileRead read = readFile(fresh);
+        FileRead read = readFile(store, fresh);
         report(read);
         for (const RegistryChange& change : pending_)
             fresh.apply(change);
@@ -408,95 +421,59 @@ bool RegistryStore::saveLocked(LockWait wait, std::string& problem) {
         problem = "the settings would take more than " + sizeText(sizeLimit) + "; the file stays as it was";
         return false;
     }
-    Target target;
-    if (!findTarget(target, problem))
-        return false;
+    const Target target = targetOf(store);
     const bool unusable = lastRead_.state == FileState::Unusable;
     if ((unusable || lastRead_.state == FileState::Damaged) && !lastRead_.keptAside) {
         std::string kept;
         if (!keepAside(target.folder, target.name, unusable, kept, problem))
             return false;
-        tell("the damaged settings file is kept as {}", {folderOf(target.shown) + "/" + kept});
+        const std::string keptPath = folderOf(target.shown) + "/" + kept;
+        if (unusable)
+            tell("what stood at {} is moved aside to {}", {target.shown, keptPath});
+        else
+            tell("the damaged settings file is kept as {}", {keptPath});
         lastRead_.keptAside = true;
     }
     if (!writeFile(*text, target, problem))
         return false;
     lastRead_ = FileRead();
     lastRead_.state = FileState::Read;
-    lastRead_.identity = currentIdentity();
+    lastRead_.identity = identityOf(findStoreFile(folder_.get(), kFileName, path()));
     pending_.clear();
     return true;
 }
 
-bool RegistryStore::findTarget(Target& target, std::string& problem) const {
-    target.folder = folder_.get();
-    target.name = kFileName;
-    target.shown = path();
-    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-        struct stat info;
-        if (fstatat(target.folder, target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            // Missing: made by the save. A dotfiles manager may link to a file it has not made yet.
-            if (errno == ENOENT)
-                return true;
-            problem = leadsNowhere(errno);
-            return false;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            // Something other than a file of our own is moved aside as unusable; a linked one is not ours.
-            if (target.linked && !S_ISREG(info.st_mode)) {
-                problem = kNotASettingsFile;
-                return false;
-            }
-            return true;
-        }
-        // A linked settings file (say, from a folder of dotfiles) is written through; the link stays.
-        char text[PATH_MAX];
-        const ssize_t length = readlinkat(target.folder, target.name.c_str(), text, sizeof text);
-        if (length < 0 || static_cast<size_t>(length) >= sizeof text) {
-            problem = leadsNowhere(length < 0 ? errno : ENAMETOOLONG);
-            return false;
-        }
-        const std::string next(text, static_cast<size_t>(length));
-        const std::string name = nameOf(next);
-        if (name.empty() || name == "." || name == "..") {
-            problem = kNotASettingsFile;
-            return false;
-        }
-        // Relative to the folder of the link, as the system reads it.
-        FileDescriptor folder(
-            openat(target.folder, folderOf(next).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder.ok()) {
-            problem = leadsNowhere(errno);
-            return false;
-        }
-        target.shown = next.starts_with('/') ? next : folderOf(target.shown) + "/" + next;
-        target.linkedFolder = std::move(folder);
-        target.folder = target.linkedFolder.get();
-        target.name = name;
-        target.linked = true;
+RegistryStore::Target RegistryStore::targetOf(const StoreFile& store) const {
+    Target target;
+    if (store.kind != StoreFile::Kind::Linked) {
+        // The file itself, or a link refused and moved aside before the new file takes its place.
+        target.folder = folder_.get();
+        target.name = kFileName;
+        target.shown = path();
+        return target;
     }
-    problem = leadsNowhere(ELOOP);
-    return false;
+    target.folder = store.linkedFolder.get();
+    target.name = store.name;
+    target.shown = store.shown;
+    target.linked = true;
+    // A linked file may be meant for others to read and keeps its mode, unless that mode keeps its owner
+    // out.
+    if (store.info && (store.info->st_mode & kOwnerReadWrite) == kOwnerReadWrite)
+        target.mode = store.info->st_mode & kPermissionBits;
+    return target;
 }
 
 bool RegistryStore::writeFile(const std::string& text, const Target& target, std::string& problem) const {
     const RegistryFileCalls& calls = registryFileCalls();
     if (!target.linked)
         removeLeftovers(target.folder);
-    // A file the game makes is the player's own, 0600. A linked file may be meant for others to read
-    // and keeps its mode, unless that mode keeps its owner out.
-    mode_t mode = kOwnerReadWrite;
-    struct stat info;
-    if (target.linked && fstatat(target.folder, target.name.c_str(), &info, 0) == 0 &&
-        S_ISREG(info.st_mode) && (info.st_mode & kOwnerReadWrite) == kOwnerReadWrite)
-        mode = info.st_mode & kPermissionBits;
     std::string temporary;
     FileDescriptor file = createTemporary(target.folder, target.name, target.linked, temporary);
     if (!file.ok()) {
         problem = "cannot create a temporary file (" + errorText() + ")";
         return false;
     }
-    bool written = fchmod(file.get(), mode) == 0 && writeAll(file.get(), text) &&
+    bool written = fchmod(file.get(), target.mode) == 0 && writeAll(file.get(), text) &&
                    calls.fsync(file.get()) == 0 &&
                    calls.rename(target.folder, temporary.c_str(), target.name.c_str()) == 0;
     if (!written) {

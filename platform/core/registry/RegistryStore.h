@@ -20,10 +20,13 @@
 //
 // A damaged line is left out with a message and every other value stays in play; the damaged file is
 // kept beside the store ("registry.reg.bad", "registry.reg.bad.1", ...) when it is first replaced.
-// A file the user cannot read (another user's, mode 000) is moved there whole.
+// A file the user cannot read (another user's, mode 000) is moved there whole, and so is a link that
+// is not followed (see StoreFile): a save never makes, replaces or keeps aside a file of another user's
+// outside the folder.
 
 #include "RegFileFormat.h"
 #include "RegistryData.h"
+#include "StoreFile.h"
 #include "system/FileDescriptor.h"
 #include "system/FolderLock.h"
 
@@ -91,14 +94,13 @@ private:
         bool keptAside = false;            // a damaged file is kept beside the store already
     };
 
-    // Where the new file goes: registry.reg in the folder, or the file a link there names at the end of
-    // its chain of links (made when missing).
+    // Where the new file goes: registry.reg in the folder, or the file the user's links there lead to.
     struct Target {
-        FileDescriptor linkedFolder; // the folder of a linked file
         int folder = -1;
         std::string name;
         std::string shown; // its path, for messages
         bool linked = false;
+        mode_t mode = S_IRUSR | S_IWUSR; // the new file's: owner-only, unless a linked file had another
     };
 
     void ensureLoaded();
@@ -106,15 +108,14 @@ private:
     // Works in the folder the program holds for its run, when it holds this one.
     bool adoptHeldFolder();
     FileRead readFile(RegistryData& data) const;
+    FileRead readFile(const StoreFile& store, RegistryData& data) const;
     void report(const FileRead& read);
     LONG trySave(LockWait wait);
     bool saveLocked(LockWait wait, std::string& problem);
     bool prepareFolder(std::string& problem);
     bool lockFolder(FolderLock& lock, LockWait wait, std::string& problem);
-    bool findTarget(Target& target, std::string& problem) const;
+    Target targetOf(const StoreFile& store) const;
     bool writeFile(const std::string& text, const Target& target, std::string& problem) const;
-    // The file's identity as it is now (a linked file's target).
-    FileIdentity currentIdentity() const;
     std::string path() const { return dir_ + "/registry.reg"; }
 
     bool loaded_ = false;

@@ -50,7 +50,8 @@ std::string escapedText(std::string_view value, size_t maxBytes) {
         // A broken sequence is shown a byte at a time: what follows its first byte may still be text.
         const size_t used = code ? next - at : 1;
         std::string piece;
-        if (code && !isNonPrinting(*code)) {
+        // A backslash is escaped too: a \xNN shown is then always an escape, never text that looks like one.
+        if (code && !isNonPrinting(*code) && *code != U'\\') {
             piece = value.substr(at, used);
         } else {
             for (size_t i = 0; i < used; ++i) {
@@ -87,7 +88,11 @@ std::string messageText(std::string_view format, std::initializer_list<std::stri
 }
 
 void tell(std::string_view format, std::initializer_list<std::string_view> values) {
-    writeLine(currentProgramName() + ": " + messageText(format, values) + "\n");
+    tellShown(messageText(format, values));
+}
+
+void tellShown(std::string_view text) {
+    writeLine(currentProgramName() + ": " + std::string(text) + "\n");
 }
 
 } // namespace platform

@@ -18,11 +18,15 @@ void setProgramName(std::string_view name);
 // Writes "NAME: " and format, each "{}" in it replaced by the next value, escaped, as one line.
 void tell(std::string_view format, std::initializer_list<std::string_view> values = {});
 
+// Writes "NAME: " and text as one line, text as it is: every value in it went through escapedText
+// already (once more, each backslash of its escapes would be escaped again).
+void tellShown(std::string_view text);
+
 // The line tell writes, without the program's name or the line break.
 std::string messageText(std::string_view format, std::initializer_list<std::string_view> values);
 
-// value as it may reach a terminal: every byte of broken UTF-8 and of a character that does not print
-// shown as \xNN. Escaping it again changes nothing.
+// value as it may reach a terminal: every byte of broken UTF-8, of a character that does not print and
+// of a backslash shown as \xNN, so that each shown text stands for exactly one value.
 std::string escapedText(std::string_view value);
 // The same, cut at a character's end to at most maxBytes with "..." after it when value is longer: a
 // 20 MB line must not become a 20 MB message.

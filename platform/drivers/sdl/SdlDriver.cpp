@@ -79,12 +79,12 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error, std:
     // platform catches those itself. SDL_QUIT then means the window manager's close only.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open the display: ") + SDL_GetError() + "; run headless with --headless";
+        *error = "cannot open the display: " + escapedText(SDL_GetError()) + "; run headless with --headless";
         return nullptr;
     }
     // A game nobody can see would still hold the settings folder against the next start.
     if (const char* chosen = SDL_GetCurrentVideoDriver(); !isSet("SDL_VIDEODRIVER") && showsNothing(chosen)) {
-        *error = std::string("cannot open the display (SDL offers only its \"") + chosen +
+        *error = "cannot open the display (SDL offers only its \"" + escapedText(chosen) +
                  "\" video driver, which shows nothing); run headless with --headless";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -101,7 +101,7 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error, std:
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx, size.cy,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
-        *error = std::string("cannot open a window: ") + SDL_GetError();
+        *error = "cannot open a window: " + escapedText(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

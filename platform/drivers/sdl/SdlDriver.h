@@ -19,8 +19,9 @@ namespace platform {
 
 class SdlDriver : public Driver {
 public:
-    // Null with a one-line reason in error when there is no display or SDL cannot start. The window's
-    // first size follows the desktop's usable area, or usableDesktop in its place.
+    // Null with a one-line reason in error (what it quotes escaped) when there is no display or SDL
+    // cannot start. The window's first size follows the desktop's usable area, or usableDesktop in its
+    // place.
     static std::unique_ptr<SdlDriver> open(SIZE screen, std::string* error,
                                            std::optional<SIZE> usableDesktop = std::nullopt);
     ~SdlDriver() override;

@@ -1,0 +1,106 @@
+#include "registry/StoreFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr int kMaxLinkHops = 40; // as many as the system follows before it calls it a loop
+constexpr char kNotASettingsFile[] = "is a link to something that is not a settings file";
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string leadsNowhere(int error) {
+    return std::string("is a link that leads nowhere (") + std::strerror(error) + ")";
+}
+
+StoreFile refused(std::string why, const struct stat& atName) {
+    StoreFile found;
+    found.kind = StoreFile::Kind::RefusedLink;
+    found.refusal = std::move(why);
+    found.info = atName;
+    return found;
+}
+
+} // namespace
+
+StoreFile findStoreFile(int folder, const std::string& name, const std::string& shown) {
+    StoreFile found;
+    struct stat atName {}; // the link at the name, once it is one
+    FileDescriptor stepFolder;
+    int at = folder;
+    std::string stepName = name;
+    std::string stepShown = shown;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        // O_PATH: nothing at the name is opened for reading, and no link is followed.
+        FileDescriptor step(openat(at, stepName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info {};
+        const bool looked = step.ok() && fstat(step.get(), &info) == 0;
+        if (hop == 0 && (!looked || !S_ISLNK(info.st_mode))) {
+            // No link: the reader and the save deal with whatever is there.
+            if (looked)
+                found.info = info;
+            return found;
+        }
+        if (hop == 0)
+            atName = info;
+        if (!looked) {
+            if (errno != ENOENT)
+                return refused(leadsNowhere(errno), atName);
+            // Nothing yet: a dotfiles manager may link to a file it has not made. Made only in a folder
+            // of the user's.
+            if (fstat(at, &info) != 0 || info.st_uid != geteuid())
+                return refused("is a link into a folder of another user", atName);
+            break;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            if (!S_ISREG(info.st_mode))
+                return refused(kNotASettingsFile, atName);
+            if (info.st_uid != geteuid())
+                return refused("is a link to a file of another user", atName);
+            found.info = info;
+            break;
+        }
+        if (info.st_uid != geteuid())
+            return refused(hop == 0 ? "is a link another user made"
+                                    : "is a link through a link another user made",
+                           atName);
+        // The text of the link looked at, not of one put in its place since.
+        char text[PATH_MAX];
+        const ssize_t length = readlinkat(step.get(), "", text, sizeof text);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof text)
+            return refused(leadsNowhere(length < 0 ? errno : ENAMETOOLONG), atName);
+        const std::string next(text, static_cast<size_t>(length));
+        stepName = nameOf(next);
+        if (stepName.empty() || stepName == "." || stepName == "..")
+            return refused(kNotASettingsFile, atName);
+        // Relative to the folder of the link, as the system reads it.
+        FileDescriptor nextFolder(openat(at, folderOf(next).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!nextFolder.ok())
+            return refused(leadsNowhere(errno), atName);
+        stepShown = next.starts_with('/') ? next : folderOf(stepShown) + "/" + next;
+        stepFolder = std::move(nextFolder);
+        at = stepFolder.get();
+        if (hop == kMaxLinkHops)
+            return refused(leadsNowhere(ELOOP), atName);
+    }
+    found.kind = StoreFile::Kind::Linked;
+    found.linkedFolder = std::move(stepFolder);
+    found.name = stepName;
+    found.shown = stepShown;
+    return found;
+}
+
+} // namespace platform
