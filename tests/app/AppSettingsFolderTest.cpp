@@ -1,15 +1,19 @@
 // The settings are kept on every home folder, by the built program: on a network home, whose locks
-// need a file open for writing, and on one that keeps no locks at all; in a folder where another user
-// left the store and the lock files, or whose store the player may not read; and in a folder moved away
-// while a copy runs.
+// need a file open for writing and whose renames take no flags, on a FUSE home, and on one that keeps
+// no locks at all; in a folder where another user left the store and the lock files, or whose store the
+// player may not read; and in a folder moved away while a copy runs. A folder the player may not write
+// is said once, and the game plays without saving.
 
 #include "ProgramCopies.h"
 
 #include "process/RuntimeDirectory.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <grp.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +126,8 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
         {"another user's files", 0, 0600, nullptr},
         {"another user's files on a network home", 0, 0600, "nfs"},
         {"the player's files with mode 000", kOtherUser, 0, nullptr},
+        {"another user's files where renames take no flags", 0, 0600, "fuse"},
+        {"the player's files with mode 000 on a network home", kOtherUser, 0, "nfs"},
     };
     const std::string gameLock = platform::lockFileName(u"nomlet_mr_game_mutex");
     for (const Case& c : cases) {
@@ -196,6 +202,228 @@ TEST_F(OneCopyTest, ACopyWhoseFolderIsMovedAwaySavesIntoItAndALaterCopyIntoTheNe
     testsupport::ScopedVariable movedHome("NOMLET2_HOME", moved.c_str());
     EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "the first copy's folder, moved";
     restart();
+}
+
+// What stands where the game keeps a file of its own, put there before a copy starts.
+struct Planted {
+    const char* name;
+    const char* file; // its name in the settings folder
+    const char* kept; // the name it is to be kept under
+    std::function<void(const std::string& path)> plant;
+    bool store;                         // the settings file, whose earlier values go with it
+    bool lockedOnlyWhereTheFolderIsNot; // the folder's own lock file: the folder itself is locked first
+};
+
+std::string mutexFile() {
+    return platform::lockFileName(u"nomlet_mr_game_mutex");
+}
+
+void plantFolder(const std::string& path) {
+    unlink(path.c_str());
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+    ASSERT_EQ(mkdir((path + "/inside").c_str(), 0700), 0);
+}
+
+void plantOthersFile(const std::string& path) {
+    ::close(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+}
+
+const Planted kPlanted[] = {
+    {"a folder at the store, and one at its first set-aside name", "registry.reg", "registry.reg.bad.1",
+     [](const std::string& path) {
+         plantFolder(path);
+         plantFolder(path + ".bad");
+     },
+     true, false},
+    {"a link at the folder's lock file", "settings.lock", "settings.lock.bad",
+     [](const std::string& path) { ASSERT_EQ(symlink("elsewhere", path.c_str()), 0); }, false, true},
+    {"another user's folder lock file", "settings.lock", "settings.lock.bad", plantOthersFile, false, true},
+    {"a folder at the game's mutex file", "", ".bad", plantFolder, false, false},
+    {"another user's mutex file", "", ".bad", plantOthersFile, false, false},
+};
+
+std::string readText(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+class FileSystemTest : public OneCopyTest {
+protected:
+    // Plants what stands where the game keeps a file in the settings folder, runs a copy on the desktop
+    // there (a script started beside it must find the folder in use: the lock is held) and ends it:
+    // what was planted is kept aside, a file of the player's own stands in its place, the run's launch
+    // is saved and no line says that something failed.
+    void expectSetAsideAndSaved(const Planted& planted, const std::vector<std::string>& environment) {
+        SCOPED_TRACE(planted.name);
+        storeEarlierRuns();
+        const std::string name = planted.file[0] ? planted.file : mutexFile();
+        const std::string file = home() + "/" + name;
+        planted.plant(file);
+        struct stat before {};
+        ASSERT_EQ(lstat(file.c_str(), &before), 0);
+        testsupport::ScratchDirectory scratch;
+        const std::string errors = scratch.path() + "/errors";
+        const int errorOutput = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(errorOutput, 0);
+        {
+            RunningProgram running(kDesktopArguments, environment, errorOutput);
+            ::close(errorOutput);
+            ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, running, kStartLimit))
+                << "the copy did not start: " << readText(errors);
+            const Ended beside =
+                runCopy({"--script", writeScript(scratch.path() + "/beside.script")}, environment);
+            EXPECT_EQ(beside.code, 2) << "the folder is not locked: " << beside.message;
+            running.signal(SIGTERM);
+            EXPECT_EQ(running.exitCodeWithin(kEndLimit), std::optional<int>(0));
+        }
+        const std::string said = readText(errors);
+        EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
+        EXPECT_EQ(storedLaunches(), planted.store ? 1u : kStoredLaunches + 1);
+        struct stat kept {};
+        const std::string keptName = planted.file[0] ? planted.kept : name + planted.kept;
+        ASSERT_EQ(lstat((home() + "/" + keptName).c_str(), &kept), 0) << "not kept aside: " << said;
+        EXPECT_EQ(kept.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(kept.st_ino, before.st_ino) << "another thing was kept";
+        struct stat now {};
+        ASSERT_EQ(lstat(file.c_str(), &now), 0);
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+        EXPECT_EQ(now.st_uid, geteuid());
+    }
+};
+
+// NFS and most FUSE file systems refuse every rename flag, the one that keeps a rename from replacing
+// anything among them: what stands where the game keeps its files is set aside there all the same.
+TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideWhereRenamesTakeNoFlags) {
+    for (const char* kind : {"nfs", "fuse"}) {
+        SCOPED_TRACE(kind);
+        for (const Planted& planted : kPlanted) {
+            // Where the folder itself is locked, its lock file is never looked at.
+            if (planted.lockedOnlyWhereTheFolderIsNot && std::string(kind) != "nfs")
+                continue;
+            testsupport::ScratchHome folder;
+            expectSetAsideAndSaved(planted, withLocks(kind));
+        }
+    }
+}
+
+// A bindfs mount of a local folder, for as long as it lives; unmounted at the end whatever happens.
+class BindMount {
+public:
+    // Mounts source at point; why says why not when it cannot.
+    BindMount(const std::string& source, const std::string& point, std::string* why) : point_(point) {
+        if (access("/dev/fuse", R_OK | W_OK) != 0) {
+            *why = "/dev/fuse cannot be used here";
+            return;
+        }
+        std::string said;
+        mounted_ = run("bindfs '" + source + "' '" + point + "' 2>&1", said);
+        if (!mounted_)
+            *why = "bindfs cannot mount a folder here (is the package installed?): " + said;
+    }
+    ~BindMount() {
+        std::string said;
+        if (mounted_ && !run("fusermount -u '" + point_ + "' 2>&1", said))
+            run("umount -l '" + point_ + "' 2>&1", said);
+    }
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    static bool run(const std::string& command, std::string& said) {
+        FILE* output = popen(command.c_str(), "r");
+        if (!output)
+            return false;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, output))
+            said += buffer;
+        return pclose(output) == 0;
+    }
+
+    std::string point_;
+    bool mounted_ = false;
+};
+
+// The same on a real FUSE file system, where one can be mounted.
+TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideOnABindfsMount) {
+    testsupport::ScratchDirectory scratch;
+    const std::string source = scratch.path() + "/source";
+    const std::string point = scratch.path() + "/mounted";
+    ASSERT_EQ(mkdir(source.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
+    std::string why;
+    BindMount mount(source, point, &why);
+    if (!mount.mounted())
+        GTEST_SKIP() << why;
+    for (const Planted& planted : kPlanted) {
+        if (planted.lockedOnlyWhereTheFolderIsNot)
+            continue;
+        const std::string folder = point + "/" + std::to_string(&planted - kPlanted);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
+        restart();
+        expectSetAsideAndSaved(planted, testsupport::offscreenDesktop());
+    }
+    restart();
+}
+
+// Whether kOtherUser can read path.
+bool otherUserReads(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool reads = setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0 &&
+                           access(path.c_str(), R_OK) == 0;
+        _exit(reads ? 0 : 1);
+    }
+    return child > 0 && testsupport::waitForChildProcess(child, kEndLimit) == 0;
+}
+
+// A folder the player may not write (root's, left by a run under sudo): the game plays on the
+// settings it finds there, says once, in one line, that nothing is saved, and leaves the folder as it
+// was, on a local disk and on a network home alike.
+TEST_F(OneCopyTest, AFolderThePlayerMayNotWriteIsSaidOnceAndLeftAsItWas) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running the program as another user needs root";
+    for (const char* locks : {"", "nfs"}) {
+        SCOPED_TRACE(locks);
+        testsupport::ScratchDirectory folder;
+        ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
+        restart();
+        storeEarlierRuns();
+        const std::string store = folder.path() + "/registry.reg";
+        ASSERT_EQ(chmod(store.c_str(), 0644), 0);
+        const std::string script = writeScript(folder.path() + "/run.script");
+        ASSERT_EQ(chmod(script.c_str(), 0644), 0);
+        if (!otherUserReads(script))
+            GTEST_SKIP() << "user " << kOtherUser << " cannot reach " << folder.path()
+                         << " (a temporary folder private to root?)";
+        const std::string before = readText(store);
+        testsupport::ScratchDirectory runtime;
+        ASSERT_EQ(chown(runtime.path().c_str(), kOtherUser, kOtherUser), 0);
+        std::vector<std::string> environment = {
+            "NOMLET2_HOME=" + folder.path(), "XDG_RUNTIME_DIR=" + runtime.path(), "HOME=" + runtime.path()};
+        if (locks[0])
+            environment = withLocks(locks, environment);
+
+        testing::internal::CaptureStderr();
+        const int code = runAsOtherUser({"--script", script}, environment);
+        const std::string message = testing::internal::GetCapturedStderr();
+        if (code == kUnreachable)
+            GTEST_SKIP() << "user " << kOtherUser << " cannot reach " << copies::programPath();
+        EXPECT_EQ(code, 0) << message;
+        EXPECT_EQ(lines(message), 1u) << message;
+        EXPECT_NE(
+            message.find("the settings folder " + folder.path() + " cannot be written (Permission denied)"),
+            std::string::npos)
+            << message;
+        EXPECT_NE(message.find("not saved this run"), std::string::npos) << message;
+        EXPECT_EQ(readText(store), before) << "the store was changed";
+        restart();
+    }
 }
 
 } // namespace
