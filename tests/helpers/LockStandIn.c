@@ -1,8 +1,10 @@
 /* Stands in for file systems whose locks and renames are not a local disk's, for the tests that run
  * the program whole: preloaded (LD_PRELOAD) in front of the C library's flock and renameat2.
  * NOMLET2_TEST_LOCKS chooses:
- *   nfs   an exclusive lock needs a descriptor open for writing, else EBADF: NFS hands flock to its
- *         lock service's byte-range locks, which a folder (opened only for reading) never gets;
+ *   nfs   flock is a whole-file fcntl lock, as the NFS client makes it for its lock service: an
+ *         exclusive one needs a descriptor open for writing (else EBADF, so a folder, opened only for
+ *         reading, never gets one), it belongs to the process, and closing any descriptor of the file
+ *         in the process drops it;
  *   none  every lock is refused with ENOLCK, as on a server that keeps no locks;
  *   fuse  locks as on a local disk.
  * With each of the three a rename with any flag is refused with EINVAL, as the NFS client and most
@@ -28,12 +30,16 @@ int flock(int fd, int operation) {
         errno = ENOLCK;
         return -1;
     }
-    if (standsIn("nfs") && (operation & LOCK_EX)) {
-        const int flags = fcntl(fd, F_GETFL);
-        if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
-            errno = EBADF;
-            return -1;
-        }
+    if (standsIn("nfs")) {
+        struct flock lock;
+        memset(&lock, 0, sizeof lock);
+        lock.l_type = (operation & LOCK_UN) ? F_UNLCK : (operation & LOCK_EX) ? F_WRLCK : F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        if (fcntl(fd, (operation & LOCK_NB) ? F_SETLK : F_SETLKW, &lock) == 0)
+            return 0;
+        if (errno == EACCES || errno == EAGAIN)
+            errno = EWOULDBLOCK;
+        return -1;
     }
     if (!real)
         real = (Flock)dlsym(RTLD_NEXT, "flock");
