@@ -110,6 +110,13 @@ int runAsOtherUser(const std::vector<std::string>& arguments, std::vector<std::s
     return child < 0 ? -1 : testsupport::waitForChildProcess(child, kEndLimit);
 }
 
+// The same, with what the program said.
+Ended runCopyAsOtherUser(const std::vector<std::string>& arguments, std::vector<std::string> environment) {
+    testing::internal::CaptureStderr();
+    const int code = runAsOtherUser(arguments, std::move(environment));
+    return Ended{code, testing::internal::GetCapturedStderr()};
+}
+
 // A run as root (say, through sudo) leaves the store and the lock files as root's, and a store may
 // lose its read permission: the player's runs replace them with files of their own, 0600, and from
 // then on the settings are kept again.
@@ -152,9 +159,7 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            testing::internal::CaptureStderr();
-            const int code = runAsOtherUser({"--script", script}, environment);
-            const std::string message = testing::internal::GetCapturedStderr();
+            const auto [code, message] = runCopyAsOtherUser({"--script", script}, environment);
             if (code == kUnreachable)
                 GTEST_SKIP() << "user " << kOtherUser << " cannot reach " << copies::programPath();
             EXPECT_EQ(code, 0) << message;
@@ -409,9 +414,7 @@ TEST_F(OneCopyTest, AFolderThePlayerMayNotWriteIsSaidOnceAndLeftAsItWas) {
         if (locks[0])
             environment = withLocks(locks, environment);
 
-        testing::internal::CaptureStderr();
-        const int code = runAsOtherUser({"--script", script}, environment);
-        const std::string message = testing::internal::GetCapturedStderr();
+        const auto [code, message] = runCopyAsOtherUser({"--script", script}, environment);
         if (code == kUnreachable)
             GTEST_SKIP() << "user " << kOtherUser << " cannot reach " << copies::programPath();
         EXPECT_EQ(code, 0) << message;
