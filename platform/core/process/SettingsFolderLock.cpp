@@ -11,8 +11,9 @@
 
 namespace platform {
 namespace {
-// A process that does not hold the folder for a run (a tool's save, one mending a lock file) holds it
-// for a few file calls: a start waits that long before it takes the folder for a running copy's.
+// A process that does not hold the folder for a run (a tool's save, one mending a lock file) locks it
+// only for a few file calls: a start waits up to this long for such a lock to go before it takes the
+// holder for a running copy. (Those processes themselves wait up to 3 s for the folder.)
 constexpr auto kMomentaryHold = std::chrono::milliseconds(250);
 
 // 0 when this user may make files in the open folder, else why not (an errno value). Asked of the
