@@ -394,6 +394,8 @@ TEST_F(OneCopyTest, AFolderThePlayerMayNotWriteIsSaidOnceAndLeftAsItWas) {
         GTEST_SKIP() << "running the program as another user needs root";
     for (const char* locks : {"", "nfs"}) {
         SCOPED_TRACE(locks);
+        // In the build tree, which that user reaches when it reaches the program, whatever TMPDIR is.
+        testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
         testsupport::ScratchDirectory folder;
         ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
         testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
@@ -404,8 +406,7 @@ TEST_F(OneCopyTest, AFolderThePlayerMayNotWriteIsSaidOnceAndLeftAsItWas) {
         const std::string script = writeScript(folder.path() + "/run.script");
         ASSERT_EQ(chmod(script.c_str(), 0644), 0);
         if (!otherUserReads(script))
-            GTEST_SKIP() << "user " << kOtherUser << " cannot reach " << folder.path()
-                         << " (a temporary folder private to root?)";
+            GTEST_SKIP() << "user " << kOtherUser << " cannot reach " << folder.path();
         const std::string before = readText(store);
         testsupport::ScratchDirectory runtime;
         ASSERT_EQ(chown(runtime.path().c_str(), kOtherUser, kOtherUser), 0);
