@@ -386,23 +386,53 @@ bool otherUserReads(const std::string& path) {
     return child > 0 && testsupport::waitForChildProcess(child, kEndLimit) == 0;
 }
 
-// A folder the player may not write (root's, left by a run under sudo): the game plays on the
-// settings it finds there, says once, in one line, that nothing is saved, and leaves the folder as it
-// was, on a local disk and on a network home alike.
-TEST_F(OneCopyTest, AFolderThePlayerMayNotWriteIsSaidOnceAndLeftAsItWas) {
+// What keeps the player from using the settings folder fully is said once, in one line that names the
+// cause and what it costs, and nothing follows it. A folder the player may not write (root's, left by
+// a run under sudo) is played on and left as it was, on a local disk and on a network home alike. A
+// lock file on a network home that cannot be moved aside (another user's, in a folder open to all with
+// the sticky bit, as /tmp is) costs only the guard: the settings are saved, and no placeholder is left
+// behind.
+TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine) {
     if (geteuid() != 0)
         GTEST_SKIP() << "running the program as another user needs root";
-    for (const char* locks : {"", "nfs"}) {
-        SCOPED_TRACE(locks);
+    struct Case {
+        const char* name;
+        const char* locks;             // the file system's kind, or empty for this one
+        bool sticky;                   // root's folder open to all with the sticky bit, else root's 0755
+        std::vector<std::string> said; // after the folder's path
+        bool saved;
+    };
+    const Case cases[] = {
+        {"root's folder", "", false, {" cannot be written (Permission denied)", "not saved this run"}, false},
+        {"root's folder on a network home",
+         "nfs",
+         false,
+         {" cannot be written (Permission denied)", "not saved this run"},
+         false},
+        {"root's lock file in a folder open to all with the sticky bit on a network home",
+         "nfs",
+         true,
+         {"/settings.lock belongs to another user; cannot keep settings.lock aside (Operation not permitted)",
+          "is not kept out"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         // In the build tree, which that user reaches when it reaches the program, whatever TMPDIR is.
         testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
         testsupport::ScratchDirectory folder;
-        ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
         testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
         restart();
         storeEarlierRuns();
         const std::string store = folder.path() + "/registry.reg";
         ASSERT_EQ(chmod(store.c_str(), 0644), 0);
+        if (c.sticky) {
+            ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+            ASSERT_EQ(chown(store.c_str(), kOtherUser, kOtherUser), 0);
+            ::close(::open((folder.path() + "/settings.lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        } else {
+            ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+        }
         const std::string script = writeScript(folder.path() + "/run.script");
         ASSERT_EQ(chmod(script.c_str(), 0644), 0);
         if (!otherUserReads(script))
@@ -412,20 +442,25 @@ TEST_F(OneCopyTest, AFolderThePlayerMayNotWriteIsSaidOnceAndLeftAsItWas) {
         ASSERT_EQ(chown(runtime.path().c_str(), kOtherUser, kOtherUser), 0);
         std::vector<std::string> environment = {
             "NOMLET2_HOME=" + folder.path(), "XDG_RUNTIME_DIR=" + runtime.path(), "HOME=" + runtime.path()};
-        if (locks[0])
-            environment = withLocks(locks, environment);
+        if (c.locks[0])
+            environment = withLocks(c.locks, environment);
 
         const auto [code, message] = runCopyAsOtherUser({"--script", script}, environment);
         if (code == kUnreachable)
             GTEST_SKIP() << "user " << kOtherUser << " cannot reach " << copies::programPath();
         EXPECT_EQ(code, 0) << message;
         EXPECT_EQ(lines(message), 1u) << message;
-        EXPECT_NE(
-            message.find("the settings folder " + folder.path() + " cannot be written (Permission denied)"),
-            std::string::npos)
-            << message;
-        EXPECT_NE(message.find("not saved this run"), std::string::npos) << message;
-        EXPECT_EQ(readText(store), before) << "the store was changed";
+        for (const std::string& part : c.said) {
+            const std::string whole =
+                part.starts_with(" ") || part.starts_with("/") ? folder.path() + part : part;
+            EXPECT_NE(message.find(whole), std::string::npos) << whole << " is not said: " << message;
+        }
+        if (c.saved)
+            EXPECT_EQ(storedLaunches(), kStoredLaunches + 1);
+        else
+            EXPECT_EQ(readText(store), before) << "the store was changed";
+        struct stat placeholder {};
+        EXPECT_NE(lstat((folder.path() + "/settings.lock.bad").c_str(), &placeholder), 0) << "left behind";
         restart();
     }
 }
