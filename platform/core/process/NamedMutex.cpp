@@ -1,5 +1,5 @@
-#include "process/NamedMutex.h"
 #include "platform/process.h"
+#include "process/NamedMutex.h"
 
 #include <cerrno>
 #include <chrono>
@@ -64,9 +64,12 @@ class NamedMutex : public KernelObject {
 public:
     NamedMutex() = default;
     NamedMutex(FileDescriptor file, HeldName name) : file_(std::move(file)), name_(std::move(name)) {}
+    // The file goes first: until then the name must still be found held here.
     ~NamedMutex() override {
-        if (file_.ok())
-            heldNames().remove(name_);
+        if (!file_.ok())
+            return;
+        file_.reset();
+        heldNames().remove(name_);
     }
 
     bool wait(const Deadline&) override { return false; }
