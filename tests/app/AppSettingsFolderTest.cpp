@@ -1,15 +1,19 @@
 // The settings are kept on every home folder, by the built program: on a network home, whose locks
-// need a file open for writing, and on one that keeps no locks at all; in a folder where another user
-// left the store and the lock files, or whose store the player may not read; and in a folder moved away
-// while a copy runs.
+// need a file open for writing and whose renames take no flags, on a FUSE home, and on one that keeps
+// no locks at all; in a folder where another user left the store and the lock files, or whose store the
+// player may not read; and in a folder moved away while a copy runs. A folder the player may not write
+// is said once, and the game plays without saving.
 
 #include "ProgramCopies.h"
 
 #include "process/RuntimeDirectory.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <grp.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +144,14 @@ std::string writeOtherUsersScript(const testsupport::ScratchDirectory& folder) {
     return kName;
 }
 
+// The same run, with what the program said.
+Ended runCopyAsOtherUser(const testsupport::ScratchDirectory& folder,
+                         const std::vector<std::string>& arguments, std::vector<std::string> environment) {
+    testing::internal::CaptureStderr();
+    const int code = runAsOtherUser(folder, arguments, std::move(environment));
+    return Ended{code, testing::internal::GetCapturedStderr()};
+}
+
 // A run as root (say, through sudo) leaves the store and the lock files as root's, and a store may
 // lose its read permission: the player's runs replace them with files of their own, 0600, and from
 // then on the settings are kept again.
@@ -156,6 +168,8 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
         {"another user's files", 0, 0600, nullptr},
         {"another user's files on a network home", 0, 0600, "nfs"},
         {"the player's files with mode 000", kOtherUser, 0, nullptr},
+        {"another user's files where renames take no flags", 0, 0600, "fuse"},
+        {"the player's files with mode 000 on a network home", kOtherUser, 0, "nfs"},
     };
     const std::string gameLock = platform::lockFileName(u"nomlet_mr_game_mutex");
     for (const Case& c : cases) {
@@ -179,9 +193,7 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            testing::internal::CaptureStderr();
-            const int code = runAsOtherUser(folder, {"--script", script}, environment);
-            const std::string message = testing::internal::GetCapturedStderr();
+            const auto [code, message] = runCopyAsOtherUser(folder, {"--script", script}, environment);
             EXPECT_EQ(code, 0) << message;
             for (const char* failure : {"cannot keep", "cannot open", "cannot save", "cannot lock"})
                 EXPECT_EQ(message.find(failure), std::string::npos) << message;
@@ -291,9 +303,7 @@ TEST_F(OneCopyTest, APlayersRunSetsAsideALinkItCannotUseAndWritesThroughItsOwn) 
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            testing::internal::CaptureStderr();
-            const int code = runAsOtherUser(folder, {"--script", script}, {});
-            const std::string message = testing::internal::GetCapturedStderr();
+            const auto [code, message] = runCopyAsOtherUser(folder, {"--script", script}, {});
             EXPECT_EQ(code, 0) << message;
             EXPECT_EQ(message.find("cannot"), std::string::npos) << message;
             if (run == 2 || c.target == Target::OwnFile) {
@@ -349,6 +359,246 @@ TEST_F(OneCopyTest, ACopyWhoseFolderIsMovedAwaySavesIntoItAndALaterCopyIntoTheNe
     testsupport::ScopedVariable movedHome("NOMLET2_HOME", moved.c_str());
     EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "the first copy's folder, moved";
     restart();
+}
+
+// What stands where the game keeps a file of its own, put there before a copy starts.
+struct Planted {
+    const char* name;
+    const char* file; // its name in the settings folder
+    const char* kept; // the name it is to be kept under
+    std::function<void(const std::string& path)> plant;
+    bool store;                         // the settings file, whose earlier values go with it
+    bool lockedOnlyWhereTheFolderIsNot; // the folder's own lock file: the folder itself is locked first
+};
+
+std::string mutexFile() {
+    return platform::lockFileName(u"nomlet_mr_game_mutex");
+}
+
+void plantFolder(const std::string& path) {
+    unlink(path.c_str());
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+    ASSERT_EQ(mkdir((path + "/inside").c_str(), 0700), 0);
+}
+
+void plantOthersFile(const std::string& path) {
+    ::close(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+}
+
+const Planted kPlanted[] = {
+    {"a folder at the store, and one at its first set-aside name", "registry.reg", "registry.reg.bad.1",
+     [](const std::string& path) {
+         plantFolder(path);
+         plantFolder(path + ".bad");
+     },
+     true, false},
+    {"a link at the folder's lock file", "settings.lock", "settings.lock.bad",
+     [](const std::string& path) { ASSERT_EQ(symlink("elsewhere", path.c_str()), 0); }, false, true},
+    {"another user's folder lock file", "settings.lock", "settings.lock.bad", plantOthersFile, false, true},
+    {"a folder at the game's mutex file", "", ".bad", plantFolder, false, false},
+    {"another user's mutex file", "", ".bad", plantOthersFile, false, false},
+};
+
+std::string readText(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+class FileSystemTest : public OneCopyTest {
+protected:
+    // Plants what stands where the game keeps a file in the settings folder, runs a copy on the desktop
+    // there (a script started beside it must find the folder in use: the lock is held) and ends it:
+    // what was planted is kept aside, a file of the player's own stands in its place, the run's launch
+    // is saved and no line says that something failed.
+    void expectSetAsideAndSaved(const Planted& planted, const std::vector<std::string>& environment) {
+        SCOPED_TRACE(planted.name);
+        storeEarlierRuns();
+        const std::string name = planted.file[0] ? planted.file : mutexFile();
+        const std::string file = home() + "/" + name;
+        planted.plant(file);
+        struct stat before {};
+        ASSERT_EQ(lstat(file.c_str(), &before), 0);
+        testsupport::ScratchDirectory scratch;
+        const std::string errors = scratch.path() + "/errors";
+        const int errorOutput = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(errorOutput, 0);
+        {
+            RunningProgram running(kDesktopArguments, environment, errorOutput);
+            ::close(errorOutput);
+            ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, running, kStartLimit))
+                << "the copy did not start: " << readText(errors);
+            const Ended beside =
+                runCopy({"--script", writeScript(scratch.path() + "/beside.script")}, environment);
+            EXPECT_EQ(beside.code, 2) << "the folder is not locked: " << beside.message;
+            running.signal(SIGTERM);
+            EXPECT_EQ(running.exitCodeWithin(kEndLimit), std::optional<int>(0));
+        }
+        const std::string said = readText(errors);
+        EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
+        EXPECT_EQ(storedLaunches(), planted.store ? 1u : kStoredLaunches + 1);
+        struct stat kept {};
+        const std::string keptName = planted.file[0] ? planted.kept : name + planted.kept;
+        ASSERT_EQ(lstat((home() + "/" + keptName).c_str(), &kept), 0) << "not kept aside: " << said;
+        EXPECT_EQ(kept.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(kept.st_ino, before.st_ino) << "another thing was kept";
+        struct stat now {};
+        ASSERT_EQ(lstat(file.c_str(), &now), 0);
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+        EXPECT_EQ(now.st_uid, geteuid());
+    }
+};
+
+// NFS and most FUSE file systems refuse every rename flag, the one that keeps a rename from replacing
+// anything among them: what stands where the game keeps its files is set aside there all the same.
+TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideWhereRenamesTakeNoFlags) {
+    for (const char* kind : {"nfs", "fuse"}) {
+        SCOPED_TRACE(kind);
+        for (const Planted& planted : kPlanted) {
+            // Where the folder itself is locked, its lock file is never looked at.
+            if (planted.lockedOnlyWhereTheFolderIsNot && std::string(kind) != "nfs")
+                continue;
+            testsupport::ScratchHome folder;
+            expectSetAsideAndSaved(planted, withLocks(kind));
+        }
+    }
+}
+
+// A bindfs mount of a local folder, for as long as it lives; unmounted at the end whatever happens.
+class BindMount {
+public:
+    // Mounts source at point; why says why not when it cannot.
+    BindMount(const std::string& source, const std::string& point, std::string* why) : point_(point) {
+        if (access("/dev/fuse", R_OK | W_OK) != 0) {
+            *why = "/dev/fuse cannot be used here";
+            return;
+        }
+        std::string said;
+        mounted_ = run("bindfs '" + source + "' '" + point + "' 2>&1", said);
+        if (!mounted_)
+            *why = "bindfs cannot mount a folder here (is the package installed?): " + said;
+    }
+    ~BindMount() {
+        std::string said;
+        if (mounted_ && !run("fusermount -u '" + point_ + "' 2>&1", said))
+            run("umount -l '" + point_ + "' 2>&1", said);
+    }
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    static bool run(const std::string& command, std::string& said) {
+        FILE* output = popen(command.c_str(), "r");
+        if (!output)
+            return false;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, output))
+            said += buffer;
+        return pclose(output) == 0;
+    }
+
+    std::string point_;
+    bool mounted_ = false;
+};
+
+// The same on a real FUSE file system, where one can be mounted.
+TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideOnABindfsMount) {
+    testsupport::ScratchDirectory scratch;
+    const std::string source = scratch.path() + "/source";
+    const std::string point = scratch.path() + "/mounted";
+    ASSERT_EQ(mkdir(source.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
+    std::string why;
+    BindMount mount(source, point, &why);
+    if (!mount.mounted())
+        GTEST_SKIP() << why;
+    for (const Planted& planted : kPlanted) {
+        if (planted.lockedOnlyWhereTheFolderIsNot)
+            continue;
+        const std::string folder = point + "/" + std::to_string(&planted - kPlanted);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
+        restart();
+        expectSetAsideAndSaved(planted, testsupport::offscreenDesktop());
+    }
+    restart();
+}
+
+// What keeps the player from using the settings folder fully is said once, in one line that names the
+// cause and what it costs, and nothing follows it. A folder the player may not write (root's, left by
+// a run under sudo) is played on and left as it was, on a local disk and on a network home alike. A
+// lock file on a network home that cannot be moved aside (another user's, in a folder open to all with
+// the sticky bit, as /tmp is) costs only the guard: the settings are saved, and no placeholder is left
+// behind.
+TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    struct Case {
+        const char* name;
+        const char* locks;             // the file system's kind, or empty for this one
+        bool sticky;                   // root's folder open to all with the sticky bit, else root's 0755
+        std::vector<std::string> said; // after the folder's name, "." to the program run inside it
+        bool saved;
+    };
+    const Case cases[] = {
+        {"root's folder", "", false, {" cannot be written (Permission denied)", "not saved this run"}, false},
+        {"root's folder on a network home",
+         "nfs",
+         false,
+         {" cannot be written (Permission denied)", "not saved this run"},
+         false},
+        {"root's lock file in a folder open to all with the sticky bit on a network home",
+         "nfs",
+         true,
+         {"/settings.lock belongs to another user; cannot keep settings.lock aside (Operation not permitted)",
+          "is not kept out"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The runtime folder in the build tree, which that user reaches when it reaches the program,
+        // whatever TMPDIR is.
+        testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+        testsupport::ScratchDirectory folder;
+        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
+        restart();
+        storeEarlierRuns();
+        const std::string store = folder.path() + "/registry.reg";
+        ASSERT_EQ(chmod(store.c_str(), 0644), 0);
+        if (c.sticky) {
+            ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+            ASSERT_EQ(chown(store.c_str(), kOtherUser, kOtherUser), 0);
+            ::close(::open((folder.path() + "/settings.lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        } else {
+            ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+        }
+        ASSERT_EQ(chmod(writeScript(folder.path() + "/run.script").c_str(), 0644), 0);
+        const std::string before = readText(store);
+        testsupport::ScratchDirectory runtime;
+        ASSERT_EQ(chown(runtime.path().c_str(), kOtherUser, kOtherUser), 0);
+        std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime.path(),
+                                                "HOME=" + runtime.path()};
+        if (c.locks[0])
+            environment = withLocks(c.locks, environment);
+
+        const auto [code, message] = runCopyAsOtherUser(folder, {"--script", "run.script"}, environment);
+        EXPECT_EQ(code, 0) << message;
+        EXPECT_EQ(lines(message), 1u) << message;
+        for (const std::string& part : c.said) {
+            const std::string whole = part.starts_with(" ") || part.starts_with("/") ? "." + part : part;
+            EXPECT_NE(message.find(whole), std::string::npos) << whole << " is not said: " << message;
+        }
+        if (c.saved)
+            EXPECT_EQ(storedLaunches(), kStoredLaunches + 1);
+        else
+            EXPECT_EQ(readText(store), before) << "the store was changed";
+        struct stat placeholder {};
+        EXPECT_NE(lstat((folder.path() + "/settings.lock.bad").c_str(), &placeholder), 0) << "left behind";
+        restart();
+    }
 }
 
 } // namespace

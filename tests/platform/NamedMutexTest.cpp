@@ -18,11 +18,14 @@
 #include <gtest/gtest.h>
 
 #include "process/RuntimeDirectory.h"
+#include "support/ChildProcess.h"
 #include "support/ScratchHome.h"
 
 namespace {
 
 constexpr DWORD kAlreadyExists = 183;
+// Set in the test program started again with flock as the NFS client makes it.
+constexpr char kOnNetworkHome[] = "NOMLET2_TEST_MUTEX_ON_NETWORK_HOME";
 
 // Points the settings folder at a fresh temporary one for the test.
 class NamedMutexTest : public ::testing::Test {
@@ -43,7 +46,8 @@ protected:
 
     // GetLastError after CreateMutexW in a child process, or -1; the child first sets the variables
     // given.
-    static int lastErrorInChild(LPCWSTR name, const std::vector<std::pair<const char*, std::string>>& variables = {}) {
+    static int lastErrorInChild(LPCWSTR name,
+                                const std::vector<std::pair<const char*, std::string>>& variables = {}) {
         pid_t pid = fork();
         if (pid == 0) {
             for (const auto& [variable, value] : variables)
@@ -82,7 +86,9 @@ TEST_F(NamedMutexTest, TheSettingsFolderDecidesWhichProcessesShareTheName) {
         int lastError;
     };
     const Case cases[] = {
-        {"the same folder, another runtime folder", {{"XDG_RUNTIME_DIR", elsewhere.path()}}, int(kAlreadyExists)},
+        {"the same folder, another runtime folder",
+         {{"XDG_RUNTIME_DIR", elsewhere.path()}},
+         int(kAlreadyExists)},
         {"the same folder reached through a link", {{"NOMLET2_HOME", link}}, int(kAlreadyExists)},
         {"another folder", {{"NOMLET2_HOME", elsewhere.path() + "/other"}}, 0},
     };
@@ -173,10 +179,13 @@ TEST_F(NamedMutexTest, SomethingElseAtTheLockFileIsMovedAsideAndTheNameStillWork
         const char* why;
     };
     const Case cases[] = {
-        {"a link", [](const std::string& lock, const std::string& outside) { symlink(outside.c_str(), lock.c_str()); },
+        {"a link",
+         [](const std::string& lock, const std::string& outside) { symlink(outside.c_str(), lock.c_str()); },
          "is a symbolic link"},
-        {"a folder", [](const std::string& lock, const std::string&) { mkdir(lock.c_str(), 0700); }, "is not a file"},
-        {"a FIFO", [](const std::string& lock, const std::string&) { mkfifo(lock.c_str(), 0600); }, "is not a file"},
+        {"a folder", [](const std::string& lock, const std::string&) { mkdir(lock.c_str(), 0700); },
+         "is not a file"},
+        {"a FIFO", [](const std::string& lock, const std::string&) { mkfifo(lock.c_str(), 0600); },
+         "is not a file"},
     };
     testsupport::ScratchDirectory scratch;
     const std::string outside = scratch.path() + "/outside";
@@ -204,6 +213,39 @@ TEST_F(NamedMutexTest, SomethingElseAtTheLockFileIsMovedAsideAndTheNameStillWork
     std::string text;
     kept >> text;
     EXPECT_EQ(text, "kept") << "the link's target is left alone";
+}
+
+// On NFS flock is a whole-file fcntl lock that belongs to the process: a second descriptor of the
+// lock file would get it again, and closing that one would drop it. Started by the test below, with
+// the stand-in for such locks (tests/helpers/LockStandIn.c); skipped when run on its own.
+TEST_F(NamedMutexTest, OnANetworkHomeASecondHandleInTheProcessNeitherTakesTheNameNorDropsIt) {
+    if (!std::getenv(kOnNetworkHome))
+        GTEST_SKIP() << "runs only in the process the next test starts";
+    HANDLE first = CreateMutexW(nullptr, FALSE, u"game");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(GetLastError(), kAlreadyExists);
+    HANDLE second = CreateMutexW(nullptr, FALSE, u"game");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), kAlreadyExists);
+    EXPECT_TRUE(CloseHandle(second));
+    EXPECT_EQ(lastErrorInChild(u"game"), int(kAlreadyExists)) << "closing the second handle dropped the lock";
+    EXPECT_TRUE(CloseHandle(first));
+    EXPECT_EQ(lastErrorInChild(u"game"), 0);
+}
+
+TEST_F(NamedMutexTest, OnANetworkHomeTheProcessThatHoldsANameKeepsItWhateverItsOtherHandlesDo) {
+    if (std::getenv(kOnNetworkHome))
+        GTEST_SKIP() << "this process is the one started";
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const int code = testsupport::runChildProcess(
+        "/proc/self/exe",
+        {"--gtest_filter=NamedMutexTest."
+         "OnANetworkHomeASecondHandleInTheProcessNeitherTakesTheNameNorDropsIt"},
+        {std::string(kOnNetworkHome) + "=1", std::string("LD_PRELOAD=") + NOMLET2_LOCK_STAND_IN,
+         "NOMLET2_TEST_LOCKS=nfs",
+         // The stand-in is loaded before the sanitizers' runtime, which refuses to start unless told.
+         "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"});
+    EXPECT_EQ(code, 0) << "the started test failed";
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <tuple>
 
 #include "ConfigDir.h"
 #include "process/RuntimeDirectory.h"
@@ -25,17 +27,57 @@ namespace {
 
 constexpr auto kFolderLockWait = std::chrono::seconds(3);
 
-// Holds the lock file open (and locked, when this handle was the first) until the handle is closed or
-// the process ends. Not waitable: the game only asks whether the name was taken.
+// A lock file this process holds: its folder (device and inode) and name.
+using HeldName = std::tuple<dev_t, ino_t, std::string>;
+
+// The lock files this process holds. Asked for again, such a name is taken without a second descriptor
+// of its file: on NFS flock is the client's whole-file fcntl lock, which belongs to the process, so a
+// second open there would not conflict, and closing it would drop the lock for every handle.
+class HeldNames {
+public:
+    void add(const HeldName& name) {
+        std::lock_guard lock(mutex_);
+        names_.insert(name);
+    }
+    bool holds(const HeldName& name) const {
+        std::lock_guard lock(mutex_);
+        return names_.count(name) != 0;
+    }
+    void remove(const HeldName& name) {
+        std::lock_guard lock(mutex_);
+        names_.erase(name);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::set<HeldName> names_;
+};
+
+HeldNames& heldNames() {
+    static auto* names = new HeldNames; // never destroyed: handles may close during exit
+    return *names;
+}
+
+// Holds the lock file open and locked, when this handle was the one that took the name, until the
+// handle is closed or the process ends. Not waitable: the game only asks whether the name was taken.
 class NamedMutex : public KernelObject {
 public:
-    explicit NamedMutex(FileDescriptor file) : file_(std::move(file)) {}
+    NamedMutex() = default;
+    NamedMutex(FileDescriptor file, HeldName name) : file_(std::move(file)), name_(std::move(name)) {}
+    // The file goes first: until then the name must still be found held here.
+    ~NamedMutex() override {
+        if (!file_.ok())
+            return;
+        file_.reset();
+        heldNames().remove(name_);
+    }
 
     bool wait(const Deadline&) override { return false; }
     bool waitable() const override { return false; }
 
 private:
     FileDescriptor file_;
+    HeldName name_;
 };
 
 // Where this run found a name taken already.
@@ -61,28 +103,56 @@ FolderInUse& folderInUse() {
 }
 
 // Opens and locks the lock file name in folder (open; shownFolder is its path): the file (not open when
-// it cannot be had) and whether another process holds the lock. Where no lock can be had at all, the
-// name counts as free.
+// it cannot be had, with problem saying why) and whether another process holds the lock. Where no lock
+// can be had at all, the name counts as free.
 FileDescriptor lockNamed(int folder, const std::string& shownFolder, const std::string& name, bool folderHeld,
-                         bool* taken) {
+                         bool* locked, bool* taken, std::string* problem) {
     *taken = false;
     // Something odd at the name is moved aside under a lock on the folder: two processes starting
     // together must not both move, or the second would move away the lock file the first has just made,
-    // and both would run. A program that holds the folder for its run is alone there already.
+    // and both would run. A program that holds the folder for its run keeps every other mender out
+    // already (where the file system keeps no locks nothing keeps them apart, and it mends all the same).
     FolderLock guard;
     const auto mayMend = [&] {
-        if (folderHeld || guard.take(folder, shownFolder, kFolderLockWait) != FolderLock::Result::InUse)
-            return true;
-        tell("cannot lock {} to mend its lock file ({})", {shownFolder, std::strerror(EWOULDBLOCK)});
-        return false;
+        return folderHeld || guard.take(folder, shownFolder, kFolderLockWait) != FolderLock::Result::InUse;
     };
-    bool locked = false;
-    // flock locks belong to the open file, so a second open in this process conflicts as well.
+    // Never a second descriptor of a lock file this process holds (see heldNames): on NFS closing it
+    // would drop the lock.
     FileDescriptor file = lockOwnLockFile(
-        folder, name, shownFolder, mayMend, [](int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; },
-        &locked);
-    *taken = file.ok() && !locked && errno == EWOULDBLOCK;
+        folder, name, shownFolder, mayMend, [](int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }, locked,
+        problem);
+    *taken = file.ok() && !*locked && errno == EWOULDBLOCK;
     return file;
+}
+
+// The named mutex name in the open folder (shownFolder is its path): marks the name taken for every
+// other process on the folder, or finds it taken (*alreadyExists). Null when its lock file cannot be
+// had; problem then says why.
+std::shared_ptr<NamedMutex> takeName(int folder, const std::string& shownFolder, const char16_t* name,
+                                     bool folderHeld, bool* alreadyExists, std::string* problem) {
+    struct stat info {};
+    if (fstat(folder, &info) != 0) {
+        *problem = shownFolder + " cannot be read (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    HeldName held(info.st_dev, info.st_ino, lockFileName(name));
+    // One name at a time, so two threads never both open its file.
+    static std::mutex taking;
+    std::lock_guard lock(taking);
+    if (heldNames().holds(held)) {
+        *alreadyExists = true;
+        return std::make_shared<NamedMutex>();
+    }
+    bool locked = false;
+    FileDescriptor file =
+        lockNamed(folder, shownFolder, std::get<2>(held), folderHeld, &locked, alreadyExists, problem);
+    if (!file.ok())
+        return nullptr;
+    // Taken elsewhere, or where no locks are kept: this handle keeps nothing open.
+    if (*alreadyExists || !locked)
+        return std::make_shared<NamedMutex>();
+    heldNames().add(held);
+    return std::make_shared<NamedMutex>(std::move(file), std::move(held));
 }
 
 // This run gives way to the copy that holds the folder.
@@ -101,33 +171,42 @@ std::string settingsFolderInUse() {
 
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
     bool alreadyExists = false;
-    platform::FileDescriptor file;
-    if (name && name[0]) {
-        const std::string folder = platform::configDir();
-        const platform::SettingsFolderLock& run = platform::settingsFolderLock();
+    std::shared_ptr<platform::NamedMutex> mutex;
+    const bool named = name && name[0];
+    const std::string folder = named ? platform::configDir() : std::string();
+    const platform::SettingsFolderLock& run = platform::settingsFolderLock();
+    if (!named || run.readOnly(folder)) {
+        // Unnamed, or in a folder that cannot be written, which the run said once already: never taken
+        // here. There the folder's own lock keeps a second copy out wherever it could be had.
+        mutex = std::make_shared<platform::NamedMutex>();
+    } else if (run.heldElsewhere(folder)) {
         // The copy that holds the folder may have lost its lock files to whatever was done inside the
         // folder, so here nothing proves a name free.
-        if (run.heldElsewhere(folder)) {
-            alreadyExists = true;
-        } else {
-            // Inside the folder this run holds; else inside the folder as it is now, opened for the call.
-            platform::FileDescriptor opened;
-            const int held = run.heldFolder(folder);
-            if (held < 0 && platform::makeConfigDir(folder))
-                opened.reset(platform::openConfigDir(folder));
-            const int at = held >= 0 ? held : opened.get();
-            if (at >= 0)
-                file =
-                    platform::lockNamed(at, folder, platform::lockFileName(name), held >= 0, &alreadyExists);
-            if (!file.ok()) {
-                SetLastError(ERROR_ACCESS_DENIED);
-                return nullptr;
-            }
+        alreadyExists = true;
+        mutex = std::make_shared<platform::NamedMutex>();
+    } else {
+        // Inside the folder this run holds; else inside the folder as it is now, opened for the call.
+        platform::FileDescriptor opened;
+        const int held = run.heldFolder(folder);
+        if (held < 0 && platform::makeConfigDir(folder))
+            opened.reset(platform::openConfigDir(folder));
+        const int at = held >= 0 ? held : opened.get();
+        if (at < 0) {
+            platform::tell("cannot open the settings folder {} ({})", {folder, std::strerror(errno)});
+            SetLastError(ERROR_ACCESS_DENIED);
+            return nullptr;
         }
-        if (alreadyExists)
-            platform::noteFolderInUse(folder);
+        std::string problem;
+        mutex = platform::takeName(at, folder, name, held >= 0, &alreadyExists, &problem);
+        if (!mutex) {
+            platform::tell("{}", {problem});
+            SetLastError(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
     }
-    HANDLE handle = platform::addKernelObject(std::make_shared<platform::NamedMutex>(std::move(file)));
+    if (alreadyExists)
+        platform::noteFolderInUse(folder);
+    HANDLE handle = platform::addKernelObject(mutex);
     if (!handle) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

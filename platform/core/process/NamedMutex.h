@@ -5,7 +5,11 @@
 // held by another copy (see SettingsFolderLock) every name is taken: that copy's lock files may have
 // been removed from under it, so nothing there proves a name free. The lock files stay beside the
 // folder's lock: a process that does not hold the folder (a test, a tool) marks a name only with its
-// file, and the copy that holds the folder must still find that name taken.
+// file, and the copy that holds the folder must still find that name taken. A name asked for again in
+// the process that holds it is taken without its file being opened again: on NFS the lock belongs to
+// the process, and closing any descriptor of the file would drop it. In a folder this user may not
+// write no name is ever taken: the run said so once, and the folder's own lock keeps a second copy out
+// wherever it can be had.
 
 #include <string>
 

@@ -118,14 +118,14 @@ std::string useOwnRuntimeDirectory(const std::string& why) {
     return own.path;
 }
 
-bool isOurs(const std::string& path, bool socket, std::string* why) {
+bool isOurSocket(const std::string& path, std::string* why) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0)
         return errno == ENOENT;
     if (S_ISLNK(info.st_mode))
         *why = path + " is a symbolic link";
-    else if (socket ? !S_ISSOCK(info.st_mode) : !S_ISREG(info.st_mode))
-        *why = path + (socket ? " is not a socket" : " is not a file");
+    else if (!S_ISSOCK(info.st_mode))
+        *why = path + " is not a socket";
     else if (info.st_uid != geteuid())
         *why = path + " belongs to another user";
     else

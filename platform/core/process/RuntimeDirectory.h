@@ -16,9 +16,8 @@ std::string runtimeDirectory();
 // which runtimeDirectory answers from now on (empty when it cannot be made).
 std::string useOwnRuntimeDirectory(const std::string& why);
 
-// Whether path is absent or a regular file (for a lock) or socket (for the channel) of this user that
-// is no link; why says what it is otherwise.
-bool isOurs(const std::string& path, bool socket, std::string* why);
+// Whether path is absent or a socket of this user that is no link; why says what it is otherwise.
+bool isOurSocket(const std::string& path, std::string* why);
 
 // A file name made of the given UTF-16 name that can never change the path: letters, digits and '-'
 // stay, everything else becomes "_XXXX" (its code unit in hex); long names are shortened with a hash.

@@ -6,11 +6,26 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
-// Code that mends the folder's lock files locks the folder for a moment as well.
+// A process that does not hold the folder for a run (a tool's save, one mending a lock file) locks it
+// only for a few file calls: a start waits up to this long for such a lock to go before it takes the
+// holder for a running copy. (Those processes themselves wait up to 3 s for the folder.)
 constexpr auto kMomentaryHold = std::chrono::milliseconds(250);
+
+// 0 when this user may make files in the open folder, else why not (an errno value). Asked of the
+// file system, so a read-only mount or an NFS server that maps root to nobody answers for itself.
+int writeError(int folder) {
+    return faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Errors that say this user may not write the folder at all, as against a passing failure.
+bool refusesWriting(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
 } // namespace
 
 SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, std::string* problem) {
@@ -31,27 +46,36 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, st
         *problem = messageText("cannot open the settings folder {} ({})", {folder, std::strerror(errno)});
         return state_;
     }
-    switch (lock_.take(opened_.get(), folder, kMomentaryHold)) {
-    case FolderLock::Result::Held:
-        state_ = State::Held;
-        break;
-    case FolderLock::Result::InUse:
+    const FolderLock::Result result = lock_.take(opened_.get(), folder, kMomentaryHold);
+    if (result == FolderLock::Result::InUse) {
         opened_.reset();
         state_ = State::InUse;
-        break;
-    case FolderLock::Result::Unavailable:
-        // No lock costs a game: the run and its saves go on, and the player knows what is not kept out.
-        state_ = State::Unguarded;
-        tell("cannot lock the settings folder {} ({}); the game runs all the same, but another copy "
-             "started on it is not kept out",
-             {folder, std::strerror(lock_.error())});
-        break;
+        return state_;
     }
+    // Whatever the lock did, a folder that cannot be written is the cause that matters: the one line
+    // says that, and nothing later tries to write there.
+    const int error = writeError(opened_.get());
+    if (refusesWriting(error)) {
+        state_ = State::ReadOnly;
+        tell("the settings folder {} cannot be written ({}); the game runs, but its settings and "
+             "champions are not saved this run",
+             {folder, std::strerror(error)});
+        return state_;
+    }
+    if (result == FolderLock::Result::Held) {
+        state_ = State::Held;
+        return state_;
+    }
+    // No lock costs a game: the run and its saves go on, and the player knows what is not kept out.
+    state_ = State::Unguarded;
+    tell("cannot lock the settings folder {}: {}; the game runs all the same, but another copy started "
+         "on it is not kept out",
+         {folder, lock_.problem()});
     return state_;
 }
 
 int SettingsFolderLock::heldFolder(const std::string& folder) const {
-    const bool used = state_ == State::Held || state_ == State::Unguarded;
+    const bool used = state_ == State::Held || state_ == State::Unguarded || state_ == State::ReadOnly;
     return used && folder == folder_ ? opened_.get() : -1;
 }
 

@@ -15,16 +15,19 @@ namespace platform {
 
 class SettingsFolderLock {
 public:
-    // Unguarded: the folder is used, but no lock can be had on its file system, so another copy
-    // started on it is not kept out (said once at the start).
-    enum class State { NotTaken, Held, Unguarded, InUse, Failed };
+    // Unguarded: the folder is used, but no lock can be had on it, so another copy started on it is
+    // not kept out. ReadOnly: the folder is read but this user may not write it, so nothing is saved
+    // into it this run (held where the lock could be had all the same). Each is said once at the start.
+    enum class State { NotTaken, Held, Unguarded, ReadOnly, InUse, Failed };
 
     // Opens and locks folder (made when missing) for the rest of the run; InUse when another copy
     // holds it. Failed sets problem to one line saying why. Only the first call takes it.
     State take(const std::string& folder, std::string* problem);
 
-    // The open folder when this run uses folder (held, or unguarded); else -1.
+    // The open folder when this run uses folder (held, unguarded or read only); else -1.
     int heldFolder(const std::string& folder) const;
+    // This run uses folder and may not write it: nothing is saved there, and it was said why.
+    bool readOnly(const std::string& folder) const { return state_ == State::ReadOnly && folder == folder_; }
     bool heldElsewhere(const std::string& folder) const {
         return state_ == State::InUse && folder == folder_;
     }

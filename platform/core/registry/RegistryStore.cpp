@@ -328,6 +328,9 @@ void RegistryStore::saveWhenDue() {
 LONG RegistryStore::trySave(LockWait wait) {
     if (pending_.empty())
         return ERROR_SUCCESS;
+    // The run said at its start that this folder cannot be written: no save is tried, nor told again.
+    if (settingsFolderLock().readOnly(dir_))
+        return ERROR_ACCESS_DENIED;
     std::string problem;
     if (saveLocked(wait, problem)) {
         reportedSaveFailure_.clear();
@@ -384,11 +387,11 @@ bool RegistryStore::lockFolder(FolderLock& lock, LockWait wait, std::string& pro
         else // the save at exit: nothing comes after it
             problem = "another copy kept the settings locked; the settings changed in this run are not saved";
         return false;
-    case FolderLock::Result::Unavailable:
+    case FolderLock::Result::NoLocks:
+    case FolderLock::Result::Failed:
         // No lock costs the settings: saved all the same.
         if (!toldUnlocked_)
-            tell("cannot lock the settings folder {} ({}); saving without the lock",
-                 {dir_, std::strerror(lock.error())});
+            tell("cannot lock the settings folder {}: {}; saving without the lock", {dir_, lock.problem()});
         toldUnlocked_ = true;
         return true;
     }

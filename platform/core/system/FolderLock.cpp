@@ -3,6 +3,7 @@
 #include "system/OwnLockFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/file.h>
 
 namespace platform {
@@ -21,8 +22,9 @@ bool lockWithin(int fd, std::chrono::milliseconds wait, FolderLock::Wait waitFor
     return wait.count() > 0 && waitFor(fd, wait);
 }
 
-FolderLock::Result resultOf(int error) {
-    return error == EWOULDBLOCK ? FolderLock::Result::InUse : FolderLock::Result::Unavailable;
+// What flock answers where the file system keeps no locks at all, for a regular file.
+bool keepsNoLocks(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
 }
 
 } // namespace
@@ -30,6 +32,7 @@ FolderLock::Result resultOf(int error) {
 FolderLock::Result FolderLock::take(int folder, const std::string& shownFolder,
                                     std::chrono::milliseconds wait, Wait waitFor) {
     release();
+    problem_.clear();
     if (lockWithin(folder, wait, waitFor)) {
         lockedFolder_ = folder;
         return Result::Held;
@@ -42,15 +45,27 @@ FolderLock::Result FolderLock::take(int folder, const std::string& shownFolder,
 FolderLock::Result FolderLock::lockFile(int folder, const std::string& shownFolder,
                                         std::chrono::milliseconds wait, Wait waitFor) {
     bool locked = false;
+    std::string problem;
     FileDescriptor file = lockOwnLockFile(
         folder, kLockFileName, shownFolder, [] { return true; },
-        [wait, waitFor](int fd) { return lockWithin(fd, wait, waitFor); }, &locked);
-    if (!locked) {
-        error_ = errno;
-        return resultOf(error_);
+        [wait, waitFor](int fd) { return lockWithin(fd, wait, waitFor); }, &locked, &problem);
+    if (locked) {
+        file_ = std::move(file);
+        return Result::Held;
     }
-    file_ = std::move(file);
-    return Result::Held;
+    const int error = errno;
+    if (!file.ok()) {
+        problem_ = problem;
+        return Result::Failed;
+    }
+    if (error == EWOULDBLOCK)
+        return Result::InUse;
+    if (keepsNoLocks(error)) {
+        problem_ = std::string("its file system keeps no locks (") + std::strerror(error) + ")";
+        return Result::NoLocks;
+    }
+    problem_ = shownFolder + "/" + kLockFileName + " cannot be locked (" + std::strerror(error) + ")";
+    return Result::Failed;
 }
 
 void FolderLock::release() {

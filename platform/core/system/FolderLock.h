@@ -3,8 +3,10 @@
 // It is a lock on the folder itself where the file system allows that. Where it refuses (NFS makes
 // flock a lock of its own lock service, which takes only a descriptor open for writing, and a folder
 // opens only for reading: EBADF; other file systems answer EOPNOTSUPP, EINVAL or ENOSYS), it is a lock
-// on "settings.lock" in the folder, opened for writing. Where not even that can be had (a server that
-// keeps no locks answers ENOLCK), the lock is unavailable and the caller decides how to go on.
+// on "settings.lock" in the folder, opened for writing; whatever wrong stands at that name (a link, a
+// folder, another user's file) is moved aside first. The caller decides how to go on where the file
+// system keeps no locks at all (a server without a lock service answers ENOLCK) or the lock file
+// cannot be had.
 
 #include "system/FileDescriptor.h"
 #include "system/FileLock.h"
@@ -16,7 +18,8 @@ namespace platform {
 
 class FolderLock {
 public:
-    enum class Result { Held, InUse, Unavailable };
+    // NoLocks: the file system keeps no locks. Failed: the lock file cannot be had or locked otherwise.
+    enum class Result { Held, InUse, NoLocks, Failed };
     // Waits for a lock another process holds on fd: true once it is ours.
     using Wait = bool (*)(int fd, std::chrono::milliseconds wait);
 
@@ -29,8 +32,8 @@ public:
     // up to wait with waitFor when another process holds it. shownFolder names it in what is told.
     Result take(int folder, const std::string& shownFolder, std::chrono::milliseconds wait,
                 Wait waitFor = lockFileWithin);
-    // Why the lock was unavailable (an errno value).
-    int error() const { return error_; }
+    // Why the lock could not be had (NoLocks, Failed), in words that name the cause.
+    const std::string& problem() const { return problem_; }
     void release();
 
 private:
@@ -38,7 +41,7 @@ private:
 
     int lockedFolder_ = -1; // the folder, when it is what is locked
     FileDescriptor file_;   // the lock file, when the folder could not be locked itself
-    int error_ = 0;
+    std::string problem_;
 };
 
 } // namespace platform

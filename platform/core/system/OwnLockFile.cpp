@@ -14,12 +14,13 @@ namespace {
 constexpr mode_t kLockFileMode = 0600;
 constexpr int kLockAttempts = 5;
 
-// The file at name when it is a lock file of ours; otherwise why lies what is there (empty when it
-// cannot even be looked at).
+// The file at name when it is a lock file of ours; otherwise why lies what is there (empty when
+// nothing is there to mend, or it cannot even be looked at).
 FileDescriptor openIfOurs(int folder, const std::string& name, std::string& why) {
     why.clear();
     struct stat info {};
-    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    const bool found = fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (found) {
         if (S_ISLNK(info.st_mode))
             why = "is a symbolic link";
         else if (!S_ISREG(info.st_mode))
@@ -36,7 +37,8 @@ FileDescriptor openIfOurs(int folder, const std::string& name, std::string& why)
     FileDescriptor file(
         openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kLockFileMode));
     if (!file.ok()) {
-        if (errno == EACCES || errno == EPERM)
+        // A file of ours the user may not open is mended; a folder that refuses a new one is not.
+        if (found && (errno == EACCES || errno == EPERM))
             why = std::string("cannot be opened (") + std::strerror(errno) + ")";
         return file;
     }
@@ -64,32 +66,45 @@ bool stillAt(int fd, int folder, const std::string& name) {
 } // namespace
 
 FileDescriptor openOwnLockFile(int folder, const std::string& name, const std::string& shownFolder,
-                               const std::function<bool()>& mayMend) {
+                               const std::function<bool()>& mayMend, std::string* problem) {
+    const std::string shown = shownFolder + "/" + name;
     std::string why;
     FileDescriptor file = openIfOurs(folder, name, why);
-    if (file.ok() || why.empty() || !mayMend())
+    if (file.ok())
         return file;
-    const std::string shown = shownFolder + "/" + name;
+    if (why.empty()) {
+        *problem = shown + " cannot be opened (" + std::strerror(errno) + ")";
+        return file;
+    }
+    if (!mayMend()) {
+        *problem = shown + " " + why + "; it is left there while another process keeps the folder locked";
+        errno = EWOULDBLOCK;
+        return {};
+    }
     std::string kept;
-    std::string problem;
-    if (!moveAside(folder, name, kept, problem)) {
-        tell("{} {}; {}", {shown, why, problem});
+    std::string notKept;
+    if (!moveAside(folder, name, kept, notKept)) {
+        *problem = shown + " " + why + "; " + notKept;
         return {};
     }
     // Another copy may have moved it first and made a good one since, which was moved here: it goes back.
     if (isUsableLockFile(folder, kept))
-        renameat2(folder, kept.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+        renameNoReplace(folder, kept, name);
     else
         tell("{} {}; moved it aside to {}", {shown, why, shownFolder + "/" + kept});
-    return openIfOurs(folder, name, why);
+    file = openIfOurs(folder, name, why);
+    if (!file.ok())
+        *problem = shown + " " +
+                   (why.empty() ? std::string("cannot be opened (") + std::strerror(errno) + ")" : why);
+    return file;
 }
 
 FileDescriptor lockOwnLockFile(int folder, const std::string& name, const std::string& shownFolder,
                                const std::function<bool()>& mayMend, const std::function<bool(int fd)>& lock,
-                               bool* locked) {
+                               bool* locked, std::string* problem) {
     *locked = false;
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        FileDescriptor file = openOwnLockFile(folder, name, shownFolder, mayMend);
+        FileDescriptor file = openOwnLockFile(folder, name, shownFolder, mayMend, problem);
         if (!file.ok() || !lock(file.get()))
             return file;
         if (stillAt(file.get(), folder, name)) {
@@ -97,7 +112,8 @@ FileDescriptor lockOwnLockFile(int folder, const std::string& name, const std::s
             return file;
         }
     }
-    errno = EBUSY; // it kept being replaced
+    *problem = shownFolder + "/" + name + " kept being replaced while it was locked";
+    errno = EBUSY;
     return {};
 }
 

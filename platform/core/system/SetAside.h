@@ -12,6 +12,10 @@ namespace platform {
 bool setAside(const std::string& name, const std::function<bool(const std::string& kept)>& place,
               std::string& kept, std::string& problem);
 
+// Moves what is at from in folder to to, failing with EEXIST rather than replace anything there. Also
+// where the file system refuses the rename's flag for that (NFS, most FUSE file systems).
+bool renameNoReplace(int folder, const std::string& from, const std::string& to);
+
 // Moves what is at name in folder under the first free such name.
 bool moveAside(int folder, const std::string& name, std::string& kept, std::string& problem);
 

@@ -158,7 +158,7 @@ bool InstanceChannel::open(const std::string& requested) {
     std::string why;
     if (!addressFor(path, &address))
         why = "the socket path " + path + " is longer than " + std::to_string(sizeof address.sun_path - 1) + " bytes";
-    else if (!isOurs(path, true, &why))
+    else if (!isOurSocket(path, &why))
         why = "the socket " + why;
     if (!why.empty()) {
         std::string own = useOwnRuntimeDirectory(why);
