@@ -34,7 +34,7 @@ constexpr uid_t kOtherUser = 65534; // nobody
 constexpr int kUnreachable = 126;
 
 // The environment with the program's flock replaced by the stand-in for a kind of file system
-// (tests/helpers/LockStandIn.c): "nfs" or "none".
+// (tests/helpers/LockStandIn.c): "nfs", "none" or "fuse".
 std::vector<std::string> withLocks(const std::string& kind,
                                    std::vector<std::string> environment = testsupport::offscreenDesktop()) {
     environment.push_back(std::string("LD_PRELOAD=") + NOMLET2_LOCK_STAND_IN);
