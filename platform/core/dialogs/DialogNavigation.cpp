@@ -47,14 +47,6 @@ size_t indexOf(const std::vector<Window*>& controls, HWND control) {
     return static_cast<size_t>(found - controls.begin());
 }
 
-bool canFocus(const Window& window) {
-    return canTakeFocus(window.handle);
-}
-
-bool isTabStopWindow(const Window& window) {
-    return isTabStop(window.handle);
-}
-
 // The dialog's control that holds hwnd (the focus may sit in a control's own child).
 HWND controlHolding(HWND dialog, HWND hwnd) {
     WindowManager& manager = windowManager();
@@ -93,8 +85,8 @@ Window* nextWhere(const std::vector<Window*>& controls, size_t first, size_t end
 // The focus to the tab stop after (before) the control, round the end; nowhere when there is none.
 void moveOnFrom(HWND dialog, HWND control, bool forward) {
     std::vector<Window*> controls = controlsOf(dialog);
-    if (Window* next =
-            nextWhere(controls, 0, controls.size(), indexOf(controls, control), forward, isTabStopWindow))
+    if (Window* next = nextWhere(controls, 0, controls.size(), indexOf(controls, control), forward,
+                                 [](const Window& w) { return isTabStop(w.handle); }))
         moveFocus(next->handle);
 }
 
@@ -124,7 +116,7 @@ bool arrow(HWND dialog, HWND control, bool forward) {
         ++end;
     bool radio = isRadio(dialogCode(control));
     Window* next = nextWhere(controls, first, end, at, forward, [&](const Window& w) {
-        return canFocus(w) && isRadio(dialogCode(w.handle)) == radio;
+        return canTakeFocus(w.handle) && isRadio(dialogCode(w.handle)) == radio;
     });
     showFocusMarks(dialog);
     if (!next || next == controls[at])
@@ -149,8 +141,7 @@ void command(HWND dialog, int id, HWND control) {
 }
 
 bool enter(HWND dialog, HWND control) {
-    Window* focused = windowManager().get(control);
-    if (focused && isPushButton(dialogCode(control)) && canFocus(*focused)) {
+    if (isPushButton(dialogCode(control)) && canTakeFocus(control)) {
         press(control);
         return true;
     }
@@ -160,14 +151,13 @@ bool enter(HWND dialog, HWND control) {
         return true;
     }
     // A default button that cannot be pressed now leaves Enter unanswered.
-    if (Window* w = windowManager().get(button); w && canFocus(*w))
+    if (Window* w = windowManager().get(button); w && canTakeFocus(button))
         command(dialog, static_cast<int>(w->id), button);
     return true;
 }
 
 bool space(HWND dialog, HWND control) {
-    Window* focused = windowManager().get(control);
-    if (!focused || !(dialogCode(control) & DLGC_BUTTON) || !canFocus(*focused))
+    if (!(dialogCode(control) & DLGC_BUTTON) || !canTakeFocus(control))
         return false;
     showFocusMarks(dialog);
     press(control);
