@@ -150,11 +150,6 @@ RegistryStore::FileIdentity identityOf(const StoreFile& store) {
     return store.info ? identityOf(*store.info) : RegistryStore::FileIdentity();
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 } // namespace
 
 bool RegistryStore::FileIdentity::operator==(const FileIdentity& other) const {

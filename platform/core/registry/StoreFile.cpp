@@ -12,11 +12,6 @@ namespace {
 constexpr int kMaxLinkHops = 40; // as many as the system follows before it calls it a loop
 constexpr char kNotASettingsFile[] = "is a link to something that is not a settings file";
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string nameOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -35,6 +30,11 @@ StoreFile refused(std::string why, const struct stat& atName) {
 }
 
 } // namespace
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
 StoreFile findStoreFile(int folder, const std::string& name, const std::string& shown) {
     StoreFile found;

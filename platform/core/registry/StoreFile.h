@@ -30,6 +30,9 @@ struct StoreFile {
     std::optional<struct stat> info;
 };
 
+// The folder part of path, as the system reads it ("." when it has none).
+std::string folderOf(const std::string& path);
+
 // The store at name in folder (an open descriptor); shown is its path, for messages.
 StoreFile findStoreFile(int folder, const std::string& name, const std::string& shown);
 
