@@ -3,8 +3,9 @@
 // Once a key has been used in the dialog (its focus mark shows), the push button with the focus is
 // drawn so while it has it; otherwise, and whenever the focus is on anything but a push button, the
 // dialog's own default (DM_GETDEFID: the template's BS_DEFPUSHBUTTON or the DM_SETDEFID id). The other
-// push buttons are drawn plain. A dialog used only by tapping keeps its default drawn as it was made,
-// though a tap gives a push button the focus, just as it shows no focus mark.
+// push buttons are drawn plain. A dialog used only by tapping keeps its own default drawn, though a
+// tap gives a push button the focus, just as it shows no focus mark; so Enter as the first key presses
+// that default, the button the frame is on.
 
 #include "platform/window.h"
 
