@@ -1,13 +1,14 @@
 // The Options dialog and the Engineering Menu behind its cherry: which settings they show, what OK
-// keeps and Cancel drops, the dot sound that follows the sound effects, the restart note, help, and
-// the two dialogs nested over their owners.
+// keeps and Cancel drops, the dot sound that follows the sound effects, the restart note, help, the
+// two dialogs nested over their owners, and the default frame that shows what Enter presses.
 
 #include "GameDialogTest.h"
 
 #include "data/Settings.h"
 #include "dialogs/OptionsDialog.h"
-#include "process/ProcessRecorder.h"
 #include "process/HelpViewer.h"
+#include "process/ProcessRecorder.h"
+#include "support/DefaultLook.h"
 
 #include <algorithm>
 #include <functional>
@@ -63,12 +64,9 @@ TEST_F(OptionsDialogTest, ShowsTheStoredSpeedAndOkStoresTheChosenOne) {
         int32_t kept;
     };
     const Case cases[] = {
-        {800, Options::kRunId, Options::kCrawlId, 1200},
-        {900, kNoButton, kNoButton, 1000},
-        {1200, Options::kCrawlId, kNoButton, 1200},
-        {650, Options::kSprintId, Options::kWalkId, 1000},
-        {1000, Options::kWalkId, Options::kRunId, 800},
-        {1000, Options::kWalkId, Options::kSprintId, 650},
+        {800, Options::kRunId, Options::kCrawlId, 1200}, {900, kNoButton, kNoButton, 1000},
+        {1200, Options::kCrawlId, kNoButton, 1200},      {650, Options::kSprintId, Options::kWalkId, 1000},
+        {1000, Options::kWalkId, Options::kRunId, 800},  {1000, Options::kWalkId, Options::kSprintId, 650},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", chosen " << c.chosen);
@@ -86,7 +84,8 @@ TEST_F(OptionsDialogTest, ShowsTheStoredSpeedAndOkStoresTheChosenOne) {
         });
         EXPECT_EQ(run(), IDOK);
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(afterChoice, c.chosen == kNoButton ? c.shown : c.chosen) << "one button of the group at a time";
+        EXPECT_EQ(afterChoice, c.chosen == kNoButton ? c.shown : c.chosen)
+            << "one button of the group at a time";
         EXPECT_EQ(settings.m_eSpeed, c.kept);
     }
 }
@@ -169,8 +168,8 @@ TEST_F(OptionsDialogTest, OnlyATapOnTheCherryOpensTheEngineeringMenu) {
         POINT tap;
         bool opens;
     };
-    const Case cases[] = {{{10, 20}, true},  {{30, 20}, false}, {{7, 16}, true},  {{23, 32}, true},
-                          {{6, 20}, false},  {{24, 20}, false}, {{10, 15}, false}, {{10, 33}, false}};
+    const Case cases[] = {{{10, 20}, true}, {{30, 20}, false}, {{7, 16}, true},   {{23, 32}, true},
+                          {{6, 20}, false}, {{24, 20}, false}, {{10, 15}, false}, {{10, 33}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tap " << c.tap.x << ", " << c.tap.y);
         std::u16string over;
@@ -242,7 +241,8 @@ struct SwitchCase {
     std::function<void(Settings&, int)> write;
 };
 
-template <typename Field, typename Owner> SwitchCase switchCase(const char* name, int id, Field Owner::*field) {
+template <typename Field, typename Owner>
+SwitchCase switchCase(const char* name, int id, Field Owner::*field) {
     return SwitchCase{name, id, [field](const Settings& s) { return int(s.*field); },
                       [field](Settings& s, int v) { s.*field = static_cast<Field>(v); }};
 }
@@ -314,7 +314,8 @@ TEST_F(OptionsDialogTest, OkWithoutChangesKeepsEverySettingAndNeitherDialogTouch
 
 TEST_F(OptionsDialogTest, HelpOpensTheOptionsPlaceOfTheHelpFileAndTheDialogStays) {
     std::vector<std::vector<std::string>> started;
-    platform::setProcessRecorder([&](const std::vector<std::string>& arguments) { started.push_back(arguments); });
+    platform::setProcessRecorder(
+        [&](const std::vector<std::string>& arguments) { started.push_back(arguments); });
     HWND before = nullptr;
     HWND after = nullptr;
     settings.m_eSpeed = 1000;
@@ -350,6 +351,94 @@ TEST_F(OptionsDialogTest, TheCaptionOkStoresLikeTheOkButton) {
         EXPECT_EQ(settings.m_eSpeed, engineering ? 1000 : 1200);
         EXPECT_EQ(settings.m_iObserver, engineering ? 1 : 0);
     }
+}
+
+// The frame of the default shows what Enter presses: the push button the keys put the focus on, else OK.
+TEST_F(OptionsDialogTest, ByKeysTheDefaultFrameGoesWithTheFocusedPushButtonAndEnterPressesTheOneDrawn) {
+    struct Case {
+        const char* name;
+        bool engineering;
+        int tabs;  // from the start
+        int focus; // after them
+        int drawn;
+        int result;
+        const char* picture;
+    };
+    // In tab order OK, Cancel, Help and the speed at its choice; in the Engineering Menu OK, Cancel
+    // and the switches.
+    const Case cases[] = {
+        {"Tab to OK", false, 1, IDOK, IDOK, IDOK, nullptr},
+        {"Tab on to Cancel: OK plain", false, 2, IDCANCEL, IDCANCEL, IDCANCEL,
+         "options-default-on-cancel.png"},
+        {"Help, which leaves the dialog open", false, 3, Options::kHelpId, Options::kHelpId, IDCANCEL,
+         nullptr},
+        {"on to the speed: OK again", false, 4, Options::kWalkId, IDOK, IDOK,
+         "options-default-back-on-ok.png"},
+        {"Cancel of the Engineering Menu", true, 2, IDCANCEL, IDCANCEL, IDCANCEL,
+         "engineering-default-on-cancel.png"},
+        {"its first switch: OK again", true, 3, Options::kMouseId, IDOK, IDOK, nullptr},
+    };
+    const std::vector<int> buttons = {IDOK, IDCANCEL, Options::kHelpId};
+    int helpOpened = 0;
+    platform::setProcessRecorder([&](const std::vector<std::string>&) { ++helpOpened; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.m_eSpeed = 1000;
+        helpOpened = 0;
+        int focus = 0;
+        std::vector<int> styled, framed;
+        session.whenWaiting([&] {
+            for (int k = 0; k < c.tabs; ++k)
+                session.key(VK_TAB, u'\t');
+        });
+        session.whenWaiting([&] {
+            focus = GetWindowLongW(GetFocus(), GWL_ID);
+            styled = testsupport::styledAsDefault(session, buttons);
+            framed = testsupport::framedAsDefault(session, buttons);
+            if (c.picture) {
+                EXPECT_TRUE(savePicture(c.picture));
+            }
+            session.key(VK_RETURN, u'\r');
+        });
+        if (c.drawn == Options::kHelpId)
+            session.whenWaiting([&] { session.key(VK_ESCAPE); });
+        EXPECT_EQ(run(c.engineering), c.result);
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(styled, std::vector<int>{c.drawn});
+        EXPECT_EQ(framed, styled);
+        EXPECT_EQ(helpOpened, c.drawn == Options::kHelpId ? 1 : 0);
+    }
+    platform::setProcessRecorder({});
+}
+
+// Taps give Help and the speed the focus, but before any key the frame stays on OK, which Enter presses.
+TEST_F(OptionsDialogTest, TappedOnlyTheOptionsKeepTheDefaultFrameOnOk) {
+    platform::setProcessRecorder([](const std::vector<std::string>&) {});
+    settings.m_eSpeed = 1000;
+    const std::vector<int> buttons = {IDOK, IDCANCEL, Options::kHelpId};
+    std::vector<std::vector<int>> styled, framed;
+    int focus = 0;
+    auto note = [&] {
+        styled.push_back(testsupport::styledAsDefault(session, buttons));
+        framed.push_back(testsupport::framedAsDefault(session, buttons));
+    };
+    session.whenWaiting([&] { session.click(Options::kHelpId); });
+    session.whenWaiting([&] {
+        focus = GetWindowLongW(GetFocus(), GWL_ID);
+        note();
+        session.click(Options::kCrawlId);
+    });
+    session.whenWaiting([&] {
+        note();
+        EXPECT_TRUE(savePicture("options-default-after-taps.png"));
+        session.key(VK_RETURN, u'\r');
+    });
+    EXPECT_EQ(run(), IDOK);
+    platform::setProcessRecorder({});
+    EXPECT_EQ(focus, Options::kHelpId) << "the tap gave Help the focus";
+    EXPECT_EQ(styled, (std::vector<std::vector<int>>{{IDOK}, {IDOK}}));
+    EXPECT_EQ(framed, styled);
+    EXPECT_EQ(settings.m_eSpeed, 1200) << "Enter pressed OK, which kept the speed tapped";
 }
 
 } // namespace

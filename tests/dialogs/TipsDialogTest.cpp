@@ -1,10 +1,12 @@
-// The troubleshooter dialog: paging with Back and Next, the counting caption, the picture and the
-// text laid out below it, Close and the caption's OK, and stand-ins for whatever a page misses.
+// The troubleshooter dialog: paging with Back and Next, by taps and by keys, the counting caption, the
+// picture and the text laid out below it, Close and the caption's OK, and stand-ins for whatever a page
+// misses.
 
 #include "GameDialogTest.h"
 
 #include "dialogs/TipsDialog.h"
 #include "resources/TestResources.h"
+#include "support/DefaultLook.h"
 
 #include <string>
 #include <vector>
@@ -58,7 +60,8 @@ protected:
     }
 
     static std::u16string pageCaption(int page, int count = kTipsCount) {
-        const std::string text = "Nomlet troubleshooter " + std::to_string(page) + "/" + std::to_string(count);
+        const std::string text =
+            "Nomlet troubleshooter " + std::to_string(page) + "/" + std::to_string(count);
         return std::u16string(text.begin(), text.end());
     }
 };
@@ -100,7 +103,8 @@ TEST_F(TipsDialogTest, BackOnTheFirstPageAndNextOnTheLastChangeNothing) {
     sendAndNote(TipsDialog::kNextId);
     session.whenWaiting([&] { session.click(TipsDialog::kCloseId); });
     EXPECT_EQ(run(dialog), 1);
-    EXPECT_EQ(captions, (std::vector<std::u16string>{pageCaption(1, 2), pageCaption(2, 2), pageCaption(2, 2)}));
+    EXPECT_EQ(captions,
+              (std::vector<std::u16string>{pageCaption(1, 2), pageCaption(2, 2), pageCaption(2, 2)}));
 }
 
 TEST_F(TipsDialogTest, CloseEndsWithOneAndTheCaptionOkWithIdOk) {
@@ -259,6 +263,38 @@ TEST_F(TipsDialogTest, AStartPageInTheMiddleIsShownFirst) {
     EXPECT_EQ(pages[0].caption, pageCaption(3));
     EXPECT_TRUE(pages[0].back);
     EXPECT_TRUE(pages[0].next);
+}
+
+// The troubleshooter has no default of its own: only the push button the keys focus is drawn as one,
+// and Enter presses it, to the last page, where Next hands the focus and the frame on to Close.
+TEST_F(TipsDialogTest, ByKeysTheFocusedButtonIsDrawnAsTheDefaultAndEnterPagesOnToTheEndAndCloses) {
+    TipsDialog dialog;
+    addTips(dialog);
+    const std::vector<int> buttons = {TipsDialog::kCloseId, TipsDialog::kBackId, TipsDialog::kNextId};
+    std::vector<std::u16string> captions;
+    std::vector<std::vector<int>> styled, framed;
+    auto noteAndPress = [&](UINT key, WCHAR ch) {
+        session.whenWaiting([&, key, ch] {
+            captions.push_back(caption());
+            styled.push_back(testsupport::styledAsDefault(session, buttons));
+            framed.push_back(testsupport::framedAsDefault(session, buttons));
+            if (captions.size() == 3) {
+                EXPECT_TRUE(savePicture("troubleshooter-default-on-next.png"));
+            }
+            session.key(key, ch);
+        });
+    };
+    noteAndPress(VK_TAB, u'\t');
+    noteAndPress(VK_TAB, u'\t');
+    for (int k = 0; k < kTipsCount; ++k)
+        noteAndPress(VK_RETURN, u'\r');
+    EXPECT_EQ(run(dialog), 1);
+    const int close = TipsDialog::kCloseId, next = TipsDialog::kNextId;
+    EXPECT_EQ(styled, (std::vector<std::vector<int>>{{}, {close}, {next}, {next}, {next}, {next}, {close}}));
+    EXPECT_EQ(framed, styled);
+    EXPECT_EQ(captions,
+              (std::vector<std::u16string>{pageCaption(1), pageCaption(1), pageCaption(1), pageCaption(2),
+                                           pageCaption(3), pageCaption(4), pageCaption(5)}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // buttons, classes derived from it, and the keyboard focus after a click.
 
 #include "DialogTestSupport.h"
+#include "controls/FocusMark.h"
 
 #include <map>
 
@@ -232,6 +233,53 @@ TEST_F(ButtonTest, TheButtonTypeIsReadFromTheCurrentStyle) {
     session.tap(30, 30);
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+// Whether the button shows the default's frame, two pixels thick: halfway down its left edge the
+// second column is the frame's colour as the first is.
+bool showsThickFrame(const platform::HeadlessSession& session, HWND button) {
+    RECT box{};
+    GetWindowRect(button, &box);
+    const int middle = (box.top + box.bottom) / 2;
+    return session.pixel(box.left + 1, middle) == session.pixel(box.left, middle);
+}
+
+TEST_F(ButtonTest, SetStyleChangesTheButtonsTypeKeepsItsWindowBitsAndRedrawsOnlyWhenAsked) {
+    constexpr DWORD kWindowBits = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP;
+    HWND button = makeButton(u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 1600);
+    ASSERT_TRUE(session.frames(1));
+    EXPECT_FALSE(showsThickFrame(session, button));
+    SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
+    ASSERT_TRUE(session.frames(1));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE)), kWindowBits | BS_DEFPUSHBUTTON);
+    EXPECT_EQ(SendMessageW(button, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+    EXPECT_FALSE(showsThickFrame(session, button)) << "not drawn again";
+    SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    ASSERT_TRUE(session.frames(1));
+    EXPECT_TRUE(showsThickFrame(session, button));
+    SendMessageW(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    ASSERT_TRUE(session.frames(1));
+    EXPECT_FALSE(showsThickFrame(session, button));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE)), kWindowBits | BS_PUSHBUTTON);
+}
+
+// The game's own buttons are default push buttons in a plain window, with no tab stop: neither the
+// focus nor the keys change them.
+TEST_F(ButtonTest, AButtonOutsideADialogKeepsItsStyleWhereverTheFocusGoes) {
+    HWND own = makeButton(u"BUTTON", BS_DEFPUSHBUTTON, 1700);
+    HWND stop = makeButton(u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 1701, RECT{20, 60, 100, 90});
+    platform::showFocusMarks(main);
+    SetFocus(own);
+    SetFocus(stop);
+    session.tap(30, 70);
+    ASSERT_TRUE(session.frames(1));
+    EXPECT_EQ(GetFocus(), stop);
+    session.tap(30, 30);
+    ASSERT_TRUE(session.frames(1));
+    EXPECT_EQ(GetWindowLongW(own, GWL_STYLE) & BS_TYPEMASK, static_cast<LONG>(BS_DEFPUSHBUTTON));
+    EXPECT_EQ(GetWindowLongW(stop, GWL_STYLE) & BS_TYPEMASK, static_cast<LONG>(BS_PUSHBUTTON));
+    EXPECT_TRUE(showsThickFrame(session, own));
+    EXPECT_FALSE(showsThickFrame(session, stop));
 }
 
 } // namespace

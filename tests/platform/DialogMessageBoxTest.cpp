@@ -1,6 +1,7 @@
 // Message boxes: their buttons, keys and scripted answers, and how they sit on the screen.
 
 #include "DialogTestSupport.h"
+#include "support/DefaultLook.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -39,6 +40,43 @@ TEST_F(DialogTest, EnterAndEscapeInAMessageBoxFollowItsButtons) {
     for (const Case& c : cases) {
         session.whenWaiting([&] { session.key(c.key); });
         EXPECT_EQ(MessageBoxW(main, kExitText, u"Note", c.type), c.answer) << c.type << " key " << c.key;
+    }
+}
+
+TEST_F(DialogTest, InAMessageBoxTheKeysMoveTheDefaultLookAndEnterPressesTheButtonDrawn) {
+    struct Case {
+        const char* name;
+        UINT type;
+        std::vector<UINT> keys;
+        int drawn; // and what Enter answers
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"the first button before any key", MB_OKCANCEL, {}, IDOK, "messagebox-default-at-first.png"},
+        {"Tab to Cancel", MB_OKCANCEL, {VK_TAB}, IDCANCEL, "messagebox-default-on-cancel.png"},
+        {"Tab round to OK", MB_OKCANCEL, {VK_TAB, VK_TAB}, IDOK, nullptr},
+        {"Right to No", MB_YESNO | MB_ICONQUESTION, {VK_RIGHT}, IDNO, "messagebox-default-on-no.png"},
+        {"Left round to No and back to Yes", MB_YESNO, {VK_LEFT, VK_LEFT}, IDYES, nullptr},
+    };
+    paintMainPlainly();
+    ASSERT_TRUE(session.frames(1));
+    const std::vector<int> buttons = {IDOK, IDCANCEL, IDYES, IDNO};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> styled, framed;
+        for (UINT key : c.keys)
+            session.whenWaiting([&, key] { session.key(key, key == VK_TAB ? u'\t' : 0); });
+        session.whenWaiting([&] {
+            styled = testsupport::styledAsDefault(session, buttons);
+            framed = testsupport::framedAsDefault(session, buttons);
+            if (c.picture) {
+                EXPECT_TRUE(session.saveScreenshot(testsupport::outputPath(c.picture)));
+            }
+            session.key(VK_RETURN, u'\r');
+        });
+        EXPECT_EQ(MessageBoxW(main, kExitText, u"Note", c.type), c.drawn);
+        EXPECT_EQ(styled, std::vector<int>{c.drawn});
+        EXPECT_EQ(framed, styled);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ControlState.h"
 #include "FocusMark.h"
 #include "FocusRule.h"
+#include "dialogs/DefaultButton.h"
 #include "window/WindowManager.h"
 
 #include <algorithm>
@@ -39,6 +40,10 @@ bool isRadio(UINT type) {
 
 bool hasCheck(UINT type) {
     return isCheckBox(type) || isRadio(type);
+}
+
+bool isPushButton(UINT type) {
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
 // What the button is to a dialog's keys: a button Space presses, of one kind or another.
@@ -81,6 +86,16 @@ void setPressed(HWND hwnd, bool pressed) {
     HDC dc = GetDC(hwnd);
     sendDrawItem(hwnd, dc, ODA_SELECT);
     ReleaseDC(hwnd, dc);
+}
+
+// The BS_ bits are the style's low word; the WS_ bits above stay.
+void setStyle(HWND hwnd, WPARAM style, bool redraw) {
+    Window* window = windowManager().get(hwnd);
+    if (!window)
+        return;
+    window->style = (window->style & 0xFFFF0000u) | LOWORD(style);
+    if (redraw)
+        InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // A radio group is a tab stop at its checked button, so Tab lands on the choice made. Only a
@@ -289,6 +304,9 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case BM_SETSTATE:
         setPressed(hwnd, wParam != 0);
         return 0;
+    case BM_SETSTYLE:
+        setStyle(hwnd, wParam, lParam != 0);
+        return 0;
     case WM_PAINT:
         paint(hwnd);
         return 0;
@@ -296,6 +314,8 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KILLFOCUS:
         if (showsFocusMarks(hwnd))
             InvalidateRect(hwnd, nullptr, FALSE);
+        if (isPushButton(typeOf(hwnd)))
+            defaultFollowsFocus(hwnd);
         return 0;
     case WM_GETDLGCODE:
         return dialogCode(typeOf(hwnd));

@@ -1,5 +1,6 @@
 #include "DialogBuilder.h"
 
+#include "DefaultButton.h"
 #include "DialogNavigation.h"
 #include "DialogScroll.h"
 #include "controls/ControlLook.h"
@@ -111,10 +112,13 @@ HWND buildDialog(const DialogTemplate& dialog, HINSTANCE instance, HWND owner, c
     }
     if (placement.scrolls)
         makeScrolling(hwnd, contentHeight);
+    setDialogDefaultId(hwnd, templateDefaultId(hwnd));
     HWND focus = firstTabStop(hwnd);
     if (SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), initParam) && focus &&
         IsWindow(focus))
         SetFocus(focus);
+    // One default drawn, whatever the template and the procedure left.
+    showDefaultButton(hwnd);
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
 

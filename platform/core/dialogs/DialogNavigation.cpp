@@ -1,5 +1,6 @@
 #include "DialogNavigation.h"
 
+#include "DefaultButton.h"
 #include "DialogScroll.h"
 #include "controls/FocusMark.h"
 #include "controls/FocusRule.h"
@@ -19,25 +20,8 @@ LRESULT dialogCode(HWND control, const MSG* key = nullptr) {
     return SendMessageW(control, WM_GETDLGCODE, key ? key->wParam : 0, reinterpret_cast<LPARAM>(key));
 }
 
-bool isPushButton(LRESULT code) {
-    return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-}
-
 bool isRadio(LRESULT code) {
     return (code & DLGC_RADIOBUTTON) != 0;
-}
-
-// The dialog's controls in the order they were made, its template's order.
-std::vector<Window*> controlsOf(HWND dialog) {
-    WindowManager& manager = windowManager();
-    std::vector<Window*> controls;
-    const HWND scrollBar = scrollBarOf(dialog);
-    if (Window* window = manager.get(dialog))
-        for (HWND child : window->children)
-            if (Window* c = manager.get(child); c && child != scrollBar)
-                controls.push_back(c);
-    std::sort(controls.begin(), controls.end(), [](Window* a, Window* b) { return a->serial < b->serial; });
-    return controls;
 }
 
 // Where the control stands among them; their count when it is none of them.
@@ -54,6 +38,13 @@ HWND controlHolding(HWND dialog, HWND hwnd) {
         if (w->parent == dialog)
             return w->handle;
     return nullptr;
+}
+
+// A key used in the dialog shows the focus mark from now on, and the focused push button takes the
+// default's look.
+void keysUsed(HWND dialog) {
+    showFocusMarks(dialog);
+    showDefaultButton(dialog);
 }
 
 void moveFocus(HWND control) {
@@ -84,14 +75,14 @@ Window* nextWhere(const std::vector<Window*>& controls, size_t first, size_t end
 
 // The focus to the tab stop after (before) the control, round the end; nowhere when there is none.
 void moveOnFrom(HWND dialog, HWND control, bool forward) {
-    std::vector<Window*> controls = controlsOf(dialog);
+    std::vector<Window*> controls = dialogControls(dialog);
     if (Window* next = nextWhere(controls, 0, controls.size(), indexOf(controls, control), forward,
                                  [](const Window& w) { return isTabStop(w.handle); }))
         moveFocus(next->handle);
 }
 
 bool tab(HWND dialog, HWND control, bool forward) {
-    showFocusMarks(dialog);
+    keysUsed(dialog);
     moveOnFrom(dialog, control, forward);
     return true;
 }
@@ -103,7 +94,7 @@ void press(HWND button) {
 }
 
 bool arrow(HWND dialog, HWND control, bool forward) {
-    std::vector<Window*> controls = controlsOf(dialog);
+    std::vector<Window*> controls = dialogControls(dialog);
     size_t at = indexOf(controls, control);
     if (at == controls.size())
         return false;
@@ -118,7 +109,7 @@ bool arrow(HWND dialog, HWND control, bool forward) {
     Window* next = nextWhere(controls, first, end, at, forward, [&](const Window& w) {
         return canTakeFocus(w.handle) && isRadio(dialogCode(w.handle)) == radio;
     });
-    showFocusMarks(dialog);
+    keysUsed(dialog);
     if (!next || next == controls[at])
         return true;
     HWND target = next->handle;
@@ -128,38 +119,33 @@ bool arrow(HWND dialog, HWND control, bool forward) {
     return true;
 }
 
-// The push button Enter presses when no push button has the focus.
-HWND defaultButton(HWND dialog) {
-    for (Window* w : controlsOf(dialog))
-        if (dialogCode(w->handle) & DLGC_DEFPUSHBUTTON)
-            return w->handle;
-    return nullptr;
-}
-
 void command(HWND dialog, int id, HWND control) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
+// The push button drawn as the default: the focused one when it is drawn so, else the dialog's own.
 bool enter(HWND dialog, HWND control) {
-    if (isPushButton(dialogCode(control)) && canTakeFocus(control)) {
+    if ((dialogCode(control) & DLGC_DEFPUSHBUTTON) && canTakeFocus(control)) {
         press(control);
         return true;
     }
-    HWND button = defaultButton(dialog);
-    if (!button) {
+    const LRESULT defaultId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+    if (HIWORD(defaultId) != DC_HASDEFID) {
         command(dialog, IDOK, GetDlgItem(dialog, IDOK));
         return true;
     }
     // A default button that cannot be pressed now leaves Enter unanswered.
-    if (Window* w = windowManager().get(button); w && canTakeFocus(button))
-        command(dialog, static_cast<int>(w->id), button);
+    const int id = LOWORD(defaultId);
+    HWND button = GetDlgItem(dialog, id);
+    if (!button || canTakeFocus(button))
+        command(dialog, id, button);
     return true;
 }
 
 bool space(HWND dialog, HWND control) {
     if (!(dialogCode(control) & DLGC_BUTTON) || !canTakeFocus(control))
         return false;
-    showFocusMarks(dialog);
+    keysUsed(dialog);
     press(control);
     return true;
 }
@@ -170,7 +156,7 @@ bool actsOnFocus(WPARAM key, LRESULT wanted) {
     case VK_ESCAPE:
         return false;
     case VK_RETURN:
-        return isPushButton(wanted) || (wanted & DLGC_WANTALLKEYS);
+        return (wanted & (DLGC_DEFPUSHBUTTON | DLGC_WANTALLKEYS)) != 0;
     case VK_TAB:
     case VK_LEFT:
     case VK_UP:
@@ -213,6 +199,18 @@ bool answerKey(HWND dialog, HWND control, WPARAM key, bool repeat, LRESULT wante
 
 } // namespace
 
+std::vector<Window*> dialogControls(HWND dialog) {
+    WindowManager& manager = windowManager();
+    std::vector<Window*> controls;
+    const HWND scrollBar = scrollBarOf(dialog);
+    if (Window* window = manager.get(dialog))
+        for (HWND child : window->children)
+            if (Window* c = manager.get(child); c && child != scrollBar)
+                controls.push_back(c);
+    std::sort(controls.begin(), controls.end(), [](Window* a, Window* b) { return a->serial < b->serial; });
+    return controls;
+}
+
 bool handleDialogKey(HWND dialog, const MSG& msg) {
     if (msg.message != WM_KEYDOWN || !windowManager().tree().isWithin(msg.hwnd, dialog))
         return false;
@@ -239,7 +237,7 @@ void nextDialogControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND firstTabStop(HWND dialog) {
-    for (Window* control : controlsOf(dialog))
+    for (Window* control : dialogControls(dialog))
         if (isTabStop(control->handle))
             return control->handle;
     return nullptr;

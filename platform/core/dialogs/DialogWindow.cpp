@@ -1,5 +1,6 @@
 #include "DialogWindow.h"
 
+#include "DefaultButton.h"
 #include "DialogNavigation.h"
 #include "DialogScroll.h"
 #include "controls/ControlLook.h"
@@ -13,6 +14,7 @@ namespace {
 struct DialogState {
     DLGPROC proc = nullptr;
     HFONT font = nullptr;
+    WORD defaultId = 0; // 0: no default push button
 };
 
 std::unordered_map<HWND, DialogState>& dialogStates() {
@@ -50,6 +52,15 @@ LRESULT defaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(dialogFontOf(hwnd));
+    case DM_GETDEFID: {
+        const DialogState* state = stateOf(hwnd);
+        const WORD id = state ? state->defaultId : 0;
+        return id ? MAKELONG(id, DC_HASDEFID) : 0;
+    }
+    case DM_SETDEFID:
+        setDialogDefaultId(hwnd, LOWORD(wParam));
+        showDefaultButton(hwnd);
+        return TRUE;
     case WM_MOUSEWHEEL:
         scrollByWheel(hwnd, wParam);
         return 0;
@@ -90,6 +101,15 @@ void registerDialogClass() {
     fields.lpfnWndProc = dialogWindowProc;
     fields.lpszClassName = kDialogClassName;
     classes.addSystem(fields);
+}
+
+bool isDialogWindow(HWND hwnd) {
+    return stateOf(hwnd) != nullptr;
+}
+
+void setDialogDefaultId(HWND dialog, WORD id) {
+    if (DialogState* state = stateOf(dialog))
+        state->defaultId = id;
 }
 
 HFONT dialogFontOf(HWND dialog) {

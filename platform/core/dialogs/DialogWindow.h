@@ -1,7 +1,8 @@
 #pragma once
 // The window class of every dialog and message box. Its procedure hands each message to the dialog
 // procedure first; when that answers FALSE the dialog's default handling follows (a white face,
-// WM_CLOSE as IDCANCEL). Also the record of the modal runs, innermost last.
+// WM_CLOSE as IDCANCEL, the default push button's id for DM_GETDEFID and DM_SETDEFID). Also the record of the
+// modal runs, innermost last.
 
 #include "platform/dialogs.h"
 
@@ -27,6 +28,10 @@ struct DialogSetup {
 
 // Makes the class on first use.
 void registerDialogClass();
+// True for a dialog or message box window, from its creation to WM_NCDESTROY.
+bool isDialogWindow(HWND hwnd);
+// The id DM_GETDEFID answers, set without redrawing anything (0: none).
+void setDialogDefaultId(HWND dialog, WORD id);
 HFONT dialogFontOf(HWND dialog);
 
 std::vector<ModalRun*>& modalRuns();

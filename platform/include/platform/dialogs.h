@@ -56,6 +56,9 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define BM_SETCHECK 0x00F1
 #define BM_GETSTATE 0x00F2
 #define BM_SETSTATE 0x00F3
+// To a button: wParam its new BS_ style bits (the low word of its window style; the WS_ bits stay),
+// drawn again at once when lParam is TRUE.
+#define BM_SETSTYLE 0x00F4
 #define BM_CLICK 0x00F5
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
@@ -64,6 +67,12 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define EM_GETLIMITTEXT 0x00D5
 #define STM_SETIMAGE 0x0172
 #define STM_GETIMAGE 0x0173
+// To a dialog: its own default push button, the one Enter presses unless the keys have put the focus
+// on another push button. DM_GETDEFID answers MAKELONG(id, DC_HASDEFID), or 0 when it has none; DM_SETDEFID makes the control
+// wParam the default (0: none), draws the push buttons again and answers TRUE.
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
 
 // Dialog styles, typed as the DWORD the style fields are.
 #define DS_SETFONT 0x0040u
