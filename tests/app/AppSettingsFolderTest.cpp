@@ -4,16 +4,13 @@
 // player may not read; and in a folder moved away while a copy runs. A folder the player may not write
 // is said once, and the game plays without saving.
 
-#include "ProgramCopies.h"
+#include "OtherHomes.h"
 
 #include "process/RuntimeDirectory.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <grp.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,29 +24,15 @@ using copies::kStoredLaunches;
 using copies::lines;
 using copies::OneCopyTest;
 using copies::runCopy;
+using homes::BindMount;
+using homes::kOtherUser;
+using homes::readText;
+using homes::runCopyAsOtherUser;
+using homes::whyTheOtherUserCannotRun;
+using homes::withLocks;
+using homes::writeOtherUsersScript;
+using homes::writeScript;
 using testsupport::RunningProgram;
-
-constexpr uid_t kOtherUser = 65534; // nobody
-// What a program run as kOtherUser ends with when that user cannot reach it.
-constexpr int kUnreachable = 126;
-
-// The environment with the program's flock replaced by the stand-in for a kind of file system
-// (tests/helpers/LockStandIn.c): "nfs", "none" or "fuse".
-std::vector<std::string> withLocks(const std::string& kind,
-                                   std::vector<std::string> environment = testsupport::offscreenDesktop()) {
-    environment.push_back(std::string("LD_PRELOAD=") + NOMLET2_LOCK_STAND_IN);
-    environment.push_back("NOMLET2_TEST_LOCKS=" + kind);
-    // The stand-in is loaded before the sanitizers' runtime, which refuses to start unless told.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    environment.push_back("ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
-                          ":verify_asan_link_order=0");
-    return environment;
-}
-
-std::string writeScript(const std::string& path) {
-    std::ofstream(path) << "frames 5\nquit\n";
-    return path;
-}
 
 // NFS locks only what is open for writing, so the folder itself cannot be locked: a file in it is, and
 // one copy runs and saves there as on a local disk.
@@ -94,64 +77,6 @@ TEST_F(OneCopyTest, OnAHomeWithoutLocksEveryRunSavesAndSaysOnceThatNoOtherCopyIs
     }
 }
 
-// Becomes kOtherUser, with its own group and no other; in a child about to run the program.
-bool becomeOtherUser() {
-    return setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0;
-}
-
-// Why kOtherUser cannot run the program here, or empty when it can: running as another user needs
-// root, and every folder on the way to the program must let that user through.
-std::string whyTheOtherUserCannotRun() {
-    if (geteuid() != 0)
-        return "running the program as another user needs root";
-    const std::string program = copies::programPath();
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(becomeOtherUser() && access(program.c_str(), X_OK) == 0 ? 0 : kUnreachable);
-    if (child > 0 && testsupport::waitForChildProcess(child, kEndLimit) == 0)
-        return "";
-    return "user " + std::to_string(kOtherUser) + " cannot reach " + program +
-           " (a folder on the way is closed to other users)";
-}
-
-// Runs the program as kOtherUser in folder, its settings folder: its exit status as runChildProcess
-// answers it. The test's temporary folder may be a private one that user cannot pass through, so the
-// program is started inside the folder and given it and its script by names relative to it.
-int runAsOtherUser(const testsupport::ScratchDirectory& folder, const std::vector<std::string>& arguments,
-                   std::vector<std::string> environment) {
-    const std::string program = copies::programPath();
-    environment.push_back("NOMLET2_HOME=.");
-    const testsupport::ChildLaunch launch(program, arguments, std::move(environment));
-    const int opened = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (opened < 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        if (fchdir(opened) != 0 || !becomeOtherUser())
-            _exit(kUnreachable);
-        execve(program.c_str(), launch.argv(), launch.envp());
-        _exit(kUnreachable);
-    }
-    ::close(opened);
-    return child < 0 ? -1 : testsupport::waitForChildProcess(child, kEndLimit);
-}
-
-// A script the other user can read, in its settings folder.
-std::string writeOtherUsersScript(const testsupport::ScratchDirectory& folder) {
-    constexpr char kName[] = "run.script";
-    const std::string path = writeScript(folder.path() + "/" + kName);
-    EXPECT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
-    return kName;
-}
-
-// The same run, with what the program said.
-Ended runCopyAsOtherUser(const testsupport::ScratchDirectory& folder,
-                         const std::vector<std::string>& arguments, std::vector<std::string> environment) {
-    testing::internal::CaptureStderr();
-    const int code = runAsOtherUser(folder, arguments, std::move(environment));
-    return Ended{code, testing::internal::GetCapturedStderr()};
-}
-
 // A run as root (say, through sudo) leaves the store and the lock files as root's, and a store may
 // lose its read permission: the player's runs replace them with files of their own, 0600, and from
 // then on the settings are kept again.
@@ -186,14 +111,14 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
             ASSERT_EQ(chown(file.c_str(), c.owner, c.owner), 0);
             ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         }
-        const std::string script = writeOtherUsersScript(folder);
+        const std::string script = writeOtherUsersScript(folder.path());
         std::vector<std::string> environment;
         if (c.locks)
             environment = withLocks(c.locks, environment);
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            const auto [code, message] = runCopyAsOtherUser(folder, {"--script", script}, environment);
+            const auto [code, message] = runCopyAsOtherUser(folder.path(), {"--script", script}, environment);
             EXPECT_EQ(code, 0) << message;
             for (const char* failure : {"cannot keep", "cannot open", "cannot save", "cannot lock"})
                 EXPECT_EQ(message.find(failure), std::string::npos) << message;
@@ -297,13 +222,13 @@ TEST_F(OneCopyTest, APlayersRunSetsAsideALinkItCannotUseAndWritesThroughItsOwn) 
         // Relative, as the program run inside the folder reads it.
         ASSERT_EQ(symlink("dotfiles/registry.reg", link.c_str()), 0);
         ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
-        const std::string script = writeOtherUsersScript(folder);
+        const std::string script = writeOtherUsersScript(folder.path());
         testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
         restart();
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            const auto [code, message] = runCopyAsOtherUser(folder, {"--script", script}, {});
+            const auto [code, message] = runCopyAsOtherUser(folder.path(), {"--script", script}, {});
             EXPECT_EQ(code, 0) << message;
             EXPECT_EQ(message.find("cannot"), std::string::npos) << message;
             if (run == 2 || c.target == Target::OwnFile) {
@@ -400,12 +325,6 @@ const Planted kPlanted[] = {
     {"another user's mutex file", "", ".bad", plantOthersFile, false, false},
 };
 
-std::string readText(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
-
 class FileSystemTest : public OneCopyTest {
 protected:
     // Plants what stands where the game keeps a file in the settings folder, runs a copy on the desktop
@@ -465,45 +384,6 @@ TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideWhereRenames
     }
 }
 
-// A bindfs mount of a local folder, for as long as it lives; unmounted at the end whatever happens.
-class BindMount {
-public:
-    // Mounts source at point; why says why not when it cannot.
-    BindMount(const std::string& source, const std::string& point, std::string* why) : point_(point) {
-        if (access("/dev/fuse", R_OK | W_OK) != 0) {
-            *why = "/dev/fuse cannot be used here";
-            return;
-        }
-        std::string said;
-        mounted_ = run("bindfs '" + source + "' '" + point + "' 2>&1", said);
-        if (!mounted_)
-            *why = "bindfs cannot mount a folder here (is the package installed?): " + said;
-    }
-    ~BindMount() {
-        std::string said;
-        if (mounted_ && !run("fusermount -u '" + point_ + "' 2>&1", said))
-            run("umount -l '" + point_ + "' 2>&1", said);
-    }
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
-
-    bool mounted() const { return mounted_; }
-
-private:
-    static bool run(const std::string& command, std::string& said) {
-        FILE* output = popen(command.c_str(), "r");
-        if (!output)
-            return false;
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, output))
-            said += buffer;
-        return pclose(output) == 0;
-    }
-
-    std::string point_;
-    bool mounted_ = false;
-};
-
 // The same on a real FUSE file system, where one can be mounted.
 TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideOnABindfsMount) {
     testsupport::ScratchDirectory scratch;
@@ -512,7 +392,7 @@ TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideOnABindfsMou
     ASSERT_EQ(mkdir(source.c_str(), 0700), 0);
     ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
     std::string why;
-    BindMount mount(source, point, &why);
+    BindMount mount(source, point, "", &why);
     if (!mount.mounted())
         GTEST_SKIP() << why;
     for (const Planted& planted : kPlanted) {
@@ -584,7 +464,7 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
         if (c.locks[0])
             environment = withLocks(c.locks, environment);
 
-        const auto [code, message] = runCopyAsOtherUser(folder, {"--script", "run.script"}, environment);
+        const auto [code, message] = runCopyAsOtherUser(folder.path(), {"--script", "run.script"}, environment);
         EXPECT_EQ(code, 0) << message;
         EXPECT_EQ(lines(message), 1u) << message;
         for (const std::string& part : c.said) {
