@@ -290,7 +290,7 @@ TEST_F(OneCopyTest, ACopyWhoseFolderIsMovedAwaySavesIntoItAndALaterCopyIntoTheNe
 struct Planted {
     const char* name;
     const char* file; // its name in the settings folder
-    const char* kept; // the name it is to be kept under
+    const char* kept; // the name it is to be kept under, or null when the game uses it as it is
     std::function<void(const std::string& path)> plant;
     bool store;                         // the settings file, whose earlier values go with it
     bool lockedOnlyWhereTheFolderIsNot; // the folder's own lock file: the folder itself is locked first
@@ -306,9 +306,13 @@ void plantFolder(const std::string& path) {
     ASSERT_EQ(mkdir((path + "/inside").c_str(), 0700), 0);
 }
 
+// Another user's file that the tester, root, can open all the same (a tester who is not root makes it
+// their own, which the game uses alike).
 void plantOthersFile(const std::string& path) {
     ::close(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    }
 }
 
 const Planted kPlanted[] = {
@@ -320,18 +324,20 @@ const Planted kPlanted[] = {
      true, false},
     {"a link at the folder's lock file", "settings.lock", "settings.lock.bad",
      [](const std::string& path) { ASSERT_EQ(symlink("elsewhere", path.c_str()), 0); }, false, true},
-    {"another user's folder lock file", "settings.lock", "settings.lock.bad", plantOthersFile, false, true},
+    {"another user's folder lock file that the game can open", "settings.lock", nullptr, plantOthersFile, false,
+     true},
     {"a folder at the game's mutex file", "", ".bad", plantFolder, false, false},
-    {"another user's mutex file", "", ".bad", plantOthersFile, false, false},
+    {"another user's mutex file that the game can open", "", nullptr, plantOthersFile, false, false},
 };
 
 class FileSystemTest : public OneCopyTest {
 protected:
     // Plants what stands where the game keeps a file in the settings folder, runs a copy on the desktop
     // there (a script started beside it must find the folder in use: the lock is held) and ends it:
-    // what was planted is kept aside, a file of the player's own stands in its place, the run's launch
-    // is saved and no line says that something failed.
-    void expectSetAsideAndSaved(const Planted& planted, const std::vector<std::string>& environment) {
+    // what was planted is kept aside and a file of the player's own stands in its place, or a lock file
+    // the game can open is used as it is without a word; the run's launch is saved and no line says
+    // that something failed.
+    void expectSetAsideOrUsedAndSaved(const Planted& planted, const std::vector<std::string>& environment) {
         SCOPED_TRACE(planted.name);
         storeEarlierRuns();
         const std::string name = planted.file[0] ? planted.file : mutexFile();
@@ -357,21 +363,29 @@ protected:
         const std::string said = readText(errors);
         EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
         EXPECT_EQ(storedLaunches(), planted.store ? 1u : kStoredLaunches + 1);
+        struct stat now {};
+        ASSERT_EQ(lstat(file.c_str(), &now), 0);
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+        if (!planted.kept) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(now.st_ino, before.st_ino) << "not used as it was";
+            EXPECT_EQ(now.st_uid, before.st_uid);
+            EXPECT_NE(lstat((file + ".bad").c_str(), &now), 0) << "something was kept aside";
+            return;
+        }
+        EXPECT_EQ(now.st_uid, geteuid());
         struct stat kept {};
         const std::string keptName = planted.file[0] ? planted.kept : name + planted.kept;
         ASSERT_EQ(lstat((home() + "/" + keptName).c_str(), &kept), 0) << "not kept aside: " << said;
         EXPECT_EQ(kept.st_mode & S_IFMT, before.st_mode & S_IFMT);
         EXPECT_EQ(kept.st_ino, before.st_ino) << "another thing was kept";
-        struct stat now {};
-        ASSERT_EQ(lstat(file.c_str(), &now), 0);
-        EXPECT_TRUE(S_ISREG(now.st_mode));
-        EXPECT_EQ(now.st_uid, geteuid());
     }
 };
 
 // NFS and most FUSE file systems refuse every rename flag, the one that keeps a rename from replacing
-// anything among them: what stands where the game keeps its files is set aside there all the same.
-TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideWhereRenamesTakeNoFlags) {
+// anything among them: what stands where the game keeps its files and cannot be used is set aside there
+// all the same, and a lock file the game can open is used whoever owns it.
+TEST_F(FileSystemTest, WhatTheGameCannotUseIsSetAsideAndALockFileItCanOpenIsUsedWhereRenamesTakeNoFlags) {
     for (const char* kind : {"nfs", "fuse"}) {
         SCOPED_TRACE(kind);
         for (const Planted& planted : kPlanted) {
@@ -379,13 +393,13 @@ TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideWhereRenames
             if (planted.lockedOnlyWhereTheFolderIsNot && std::string(kind) != "nfs")
                 continue;
             testsupport::ScratchHome folder;
-            expectSetAsideAndSaved(planted, withLocks(kind));
+            expectSetAsideOrUsedAndSaved(planted, withLocks(kind));
         }
     }
 }
 
 // The same on a real FUSE file system, where one can be mounted.
-TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideOnABindfsMount) {
+TEST_F(FileSystemTest, WhatTheGameCannotUseIsSetAsideAndALockFileItCanOpenIsUsedOnABindfsMount) {
     testsupport::ScratchDirectory scratch;
     const std::string source = scratch.path() + "/source";
     const std::string point = scratch.path() + "/mounted";
@@ -402,8 +416,65 @@ TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideOnABindfsMou
         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
         testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
         restart();
-        expectSetAsideAndSaved(planted, testsupport::offscreenDesktop());
+        expectSetAsideOrUsedAndSaved(planted, testsupport::offscreenDesktop());
     }
+    restart();
+}
+
+// On a home that shows every file as another user's (bindfs --force-user, sshfs without idmap, CIFS
+// mounted with another uid=), even the ones a run has just made, the owner says nothing: the game's lock
+// files are used as they are. No run says a word or sets anything aside, the folder keeps the names the
+// first run left, and every run's settings are saved.
+class ShownOwnerTest : public OneCopyTest {
+protected:
+    void expectQuietRunsThatSave(const std::vector<std::string>& environment) {
+        storeEarlierRuns();
+        testsupport::ScratchDirectory scratch;
+        const std::string script = writeScript(scratch.path() + "/run.script");
+        std::vector<std::string> first;
+        for (uint32_t run = 1; run <= 3; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            const Ended ended = runCopy({"--script", script}, environment);
+            EXPECT_EQ(ended.code, 0) << ended.message;
+            EXPECT_EQ(ended.message, "");
+            const std::vector<std::string> names = testsupport::entriesOf(home());
+            if (run == 1)
+                first = names;
+            EXPECT_EQ(names, first);
+            EXPECT_EQ(storedLaunches(), kStoredLaunches + run);
+        }
+        EXPECT_EQ(first, (std::vector<std::string>{mutexFile(), "registry.reg"}));
+    }
+};
+
+TEST_F(ShownOwnerTest, OnAHomeWhereEveryFileShowsAnotherOwnerRunsSayNothingSetNothingAsideAndSave) {
+    char* folder = realpath(home().c_str(), nullptr);
+    ASSERT_NE(folder, nullptr);
+    const std::string shown = folder;
+    free(folder);
+    // sshfs without idmap: another owner on every file, and no access check of its own.
+    expectQuietRunsThatSave(withLocks("sshfs", {}, shown));
+}
+
+TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysRunsSayNothingSetNothingAsideAndSave) {
+    if (geteuid() == kOtherUser)
+        GTEST_SKIP() << "the mount would show the tester's own user";
+    testsupport::ScratchDirectory scratch;
+    const std::string source = scratch.path() + "/source";
+    const std::string point = scratch.path() + "/mounted";
+    ASSERT_EQ(mkdir(source.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
+    std::string why;
+    BindMount mount(source, point, "--force-user=" + std::to_string(kOtherUser), &why);
+    if (!mount.mounted())
+        GTEST_SKIP() << why;
+    const std::string folder = point + "/nomlet2";
+    testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
+    restart();
+    expectQuietRunsThatSave({});
+    struct stat lock {};
+    ASSERT_EQ(stat((folder + "/" + mutexFile()).c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, kOtherUser) << "the mount shows the owner it was given";
     restart();
 }
 
@@ -433,7 +504,8 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
         {"root's lock file in a folder open to all with the sticky bit on a network home",
          "nfs",
          true,
-         {"/settings.lock belongs to another user; cannot keep settings.lock aside (Operation not permitted)",
+         {"/settings.lock belongs to another user and cannot be opened (Permission denied); cannot keep "
+          "settings.lock aside (Operation not permitted)",
           "is not kept out"},
          true},
     };

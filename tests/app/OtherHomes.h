@@ -21,11 +21,15 @@ constexpr uid_t kOtherUser = 65534; // nobody
 // What a program run as kOtherUser ends with when that user cannot reach it.
 constexpr int kUnreachable = 126;
 
-// The environment with the stand-in preloaded for a kind of file system: "nfs", "none" or "fuse".
+// The environment with the stand-in preloaded for a kind of file system: "nfs", "none", "fuse" or
+// "sshfs" (empty for none of them). shownOwner, when given, is a folder whose files all show another
+// owner.
 inline std::vector<std::string> withLocks(const std::string& kind,
-                                          std::vector<std::string> environment = testsupport::offscreenDesktop()) {
+                                          std::vector<std::string> environment = testsupport::offscreenDesktop(),
+                                          const std::string& shownOwner = "") {
     environment.push_back(std::string("LD_PRELOAD=") + NOMLET2_LOCK_STAND_IN);
     environment.push_back("NOMLET2_TEST_LOCKS=" + kind);
+    environment.push_back("NOMLET2_TEST_SHOWN_OWNER=" + shownOwner);
     // The stand-in is loaded before the sanitizers' runtime, which refuses to start unless told.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     environment.push_back("ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
