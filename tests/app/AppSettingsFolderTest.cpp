@@ -479,31 +479,33 @@ TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysRunsSayNothingSe
 }
 
 // What keeps the player from using the settings folder fully is said once, in one line that names the
-// cause and what it costs, and nothing follows it. A folder the player may not write (root's, left by
-// a run under sudo) is played on and left as it was, on a local disk and on a network home alike. A
-// lock file on a network home that cannot be moved aside (another user's, in a folder open to all with
-// the sticky bit, as /tmp is) costs only the guard: the settings are saved, and no placeholder is left
-// behind.
+// cause and what it costs, and nothing follows it, alike on every file system. A folder the player may
+// not write (root's, left by a run under sudo) is played on and left as it was, on a local disk and on a
+// network home alike. A folder the player may not enter is played on without it. A lock file on a network
+// home that cannot be moved aside (another user's, in a folder open to all with the sticky bit, as /tmp
+// is) costs only the guard: the settings are saved, and no placeholder is left behind.
 TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
     struct Case {
         const char* name;
         const char* locks;             // the file system's kind, or empty for this one
-        bool sticky;                   // root's folder open to all with the sticky bit, else root's 0755
+        mode_t mode;                   // of root's folder; 01777 has root's lock file in it
         std::vector<std::string> said; // after the folder's name, "." to the program run inside it
         bool saved;
     };
+    const std::vector<std::string> notWritten = {" cannot be written (Permission denied)", "not saved this run"};
     const Case cases[] = {
-        {"root's folder", "", false, {" cannot be written (Permission denied)", "not saved this run"}, false},
-        {"root's folder on a network home",
-         "nfs",
-         false,
-         {" cannot be written (Permission denied)", "not saved this run"},
+        {"root's folder", "", 0755, notWritten, false},
+        {"root's folder on a network home", "nfs", 0755, notWritten, false},
+        {"root's folder the player may not enter",
+         "",
+         0700,
+         {" cannot be entered (Permission denied)", "the game runs on its default settings", "nothing is saved"},
          false},
         {"root's lock file in a folder open to all with the sticky bit on a network home",
          "nfs",
-         true,
+         01777,
          {"/settings.lock belongs to another user and cannot be opened (Permission denied); cannot keep "
           "settings.lock aside (Operation not permitted)",
           "is not kept out"},
@@ -520,33 +522,35 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
         storeEarlierRuns();
         const std::string store = folder.path() + "/registry.reg";
         ASSERT_EQ(chmod(store.c_str(), 0644), 0);
-        if (c.sticky) {
-            ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+        if (c.mode & S_ISVTX) {
             ASSERT_EQ(chown(store.c_str(), kOtherUser, kOtherUser), 0);
             ::close(::open((folder.path() + "/settings.lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-        } else {
-            ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
         }
-        ASSERT_EQ(chmod(writeScript(folder.path() + "/run.script").c_str(), 0644), 0);
+        ASSERT_EQ(chmod(folder.path().c_str(), c.mode), 0);
         const std::string before = readText(store);
+        const std::vector<std::string> names = testsupport::entriesOf(folder.path());
         testsupport::ScratchDirectory runtime;
         ASSERT_EQ(chown(runtime.path().c_str(), kOtherUser, kOtherUser), 0);
+        const std::string script = writeOtherUsersScript(runtime.path());
         std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime.path(),
                                                 "HOME=" + runtime.path()};
         if (c.locks[0])
             environment = withLocks(c.locks, environment);
 
-        const auto [code, message] = runCopyAsOtherUser(folder.path(), {"--script", "run.script"}, environment);
+        const auto [code, message] =
+            runCopyAsOtherUser(folder.path(), {"--script", runtime.path() + "/" + script}, environment);
         EXPECT_EQ(code, 0) << message;
         EXPECT_EQ(lines(message), 1u) << message;
         for (const std::string& part : c.said) {
             const std::string whole = part.starts_with(" ") || part.starts_with("/") ? "." + part : part;
             EXPECT_NE(message.find(whole), std::string::npos) << whole << " is not said: " << message;
         }
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(storedLaunches(), kStoredLaunches + 1);
-        else
+        } else {
             EXPECT_EQ(readText(store), before) << "the store was changed";
+            EXPECT_EQ(testsupport::entriesOf(folder.path()), names) << "something was made or left there";
+        }
         struct stat placeholder {};
         EXPECT_NE(lstat((folder.path() + "/settings.lock.bad").c_str(), &placeholder), 0) << "left behind";
         restart();

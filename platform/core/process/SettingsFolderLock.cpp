@@ -37,15 +37,18 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, st
         *problem = "there is no settings folder (HOME is not set)";
         return state_;
     }
-    if (!makeConfigDir(folder)) {
-        *problem = messageText("cannot make the settings folder {} ({})", {folder, std::strerror(errno)});
+    FolderWalk walk = openConfigDir(folder, true);
+    if (walk.end == FolderWalk::End::RefusedLink || walk.end == FolderWalk::End::NotEntered) {
+        // As with a folder that cannot be written, the game still plays, and the player knows the cost.
+        state_ = State::Closed;
+        tell("{}; the game runs on its default settings, and nothing is saved this run", {walk.problem(folder)});
         return state_;
     }
-    opened_.reset(openConfigDir(folder));
-    if (!opened_.ok()) {
-        *problem = messageText("cannot open the settings folder {} ({})", {folder, std::strerror(errno)});
+    if (walk.end != FolderWalk::End::Opened) {
+        *problem = messageText("{}", {walk.problem(folder)});
         return state_;
     }
+    opened_ = std::move(walk.folder);
     const FolderLock::Result result = lock_.take(opened_.get(), folder, kMomentaryHold);
     if (result == FolderLock::Result::InUse) {
         opened_.reset();

@@ -121,7 +121,7 @@ private:
     bool loaded_ = false;
     std::string dir_;            // the folder's path when it was opened, for messages and to make it
     FileDescriptor folder_;      // the folder, once opened: every file call works inside it
-    int folderError_ = 0;        // why it could not be opened at the first use
+    std::string folderProblem_;  // why it could not be opened at the first use, when that is told
     bool heldForTheRun_ = false; // the program holds its lock (or runs where none can be had)
     bool toldUnlocked_ = false;
     RegistryData view_; // the file as last read or written, with the pending changes on top
