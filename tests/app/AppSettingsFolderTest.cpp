@@ -480,8 +480,9 @@ TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysRunsSayNothingSe
 
 // What keeps the player from using the settings folder fully is said once, in one line that names the
 // cause and what it costs, and nothing follows it, alike on every file system. A folder the player may
-// not write (root's, left by a run under sudo) is played on and left as it was, on a local disk and on a
-// network home alike. A folder the player may not enter is played on without it. A lock file on a network
+// not write (root's, left by a run under sudo) is played on and left as it was, on a local disk, on a
+// network home and on a FUSE home that answers every access question with yes (sshfs), where only a
+// file made tells. A folder the player may not enter is played on without it. A lock file on a network
 // home that cannot be moved aside (another user's, in a folder open to all with the sticky bit, as /tmp
 // is) costs only the guard: the settings are saved, and no placeholder is left behind.
 TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine) {
@@ -498,6 +499,7 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
     const Case cases[] = {
         {"root's folder", "", 0755, notWritten, false},
         {"root's folder on a network home", "nfs", 0755, notWritten, false},
+        {"root's folder on a FUSE home without an access check", "sshfs", 0755, notWritten, false},
         {"root's folder the player may not enter",
          "",
          0700,

@@ -74,7 +74,7 @@ void removeLeftovers(int folder) {
         return;
     listing.release();
     const std::string plain = std::string(kFileName) + ".tmp";
-    const std::string numbered = std::string(kFileName) + kTemporarySuffix;
+    const std::string numbered = kStoreTemporaryStem;
     while (dirent* entry = readdir(dir)) {
         std::string_view found = entry->d_name;
         if (found == plain ||

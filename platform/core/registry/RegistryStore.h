@@ -39,6 +39,10 @@
 
 namespace platform {
 
+// The name the store's temporary files in the settings folder begin with (a few random letters follow):
+// one a killed process left is removed at the next save.
+inline constexpr char kStoreTemporaryStem[] = "registry.reg.tmp.";
+
 // The calls, times and sizes of the file's reading and saving, replaceable by tests.
 struct RegistryFileCalls {
     // Renames within the folder open as folder.
