@@ -559,4 +559,34 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
     }
 }
 
+// A FUSE mount that only the user who mounted it may enter (bindfs without allow_other, mounted by
+// root) answers even a look at it with EACCES: the player's game says in one line that the settings
+// folder cannot be reached there, plays on its defaults, and makes nothing.
+TEST_F(OneCopyTest, AFuseMountThePlayerMayNotEnterIsSaidInOneLineAndTheGamePlaysWithoutIt) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScratchDirectory scratch;
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+    const std::string source = scratch.path() + "/source";
+    const std::string point = scratch.path() + "/mounted";
+    ASSERT_EQ(mkdir(source.c_str(), 0755), 0);
+    ASSERT_EQ(chown(source.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(mkdir(point.c_str(), 0755), 0);
+    std::string why;
+    BindMount mount(source, point, "--no-allow-other", &why);
+    if (!mount.mounted())
+        GTEST_SKIP() << why;
+    const std::string script = writeOtherUsersScript(scratch.path());
+
+    const auto [code, message] = runCopyAsOtherUser(scratch.path(), {"--script", script}, {}, "mounted/nomlet2");
+    EXPECT_EQ(code, 0) << message;
+    EXPECT_EQ(lines(message), 1u) << message;
+    EXPECT_NE(message.find("the settings folder mounted/nomlet2 cannot be reached: mounted cannot be entered "
+                           "(Permission denied)"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("nothing is saved this run"), std::string::npos) << message;
+    EXPECT_TRUE(testsupport::entriesOf(source).empty());
+}
+
 } // namespace
