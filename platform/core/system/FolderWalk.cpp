@@ -53,9 +53,8 @@ FolderWalk stopped(FolderWalk::End end, int error, std::string at) {
     return walk;
 }
 
-// Stopped by errno at the folder at: one this user may not enter, or another failure.
-FolderWalk stoppedAt(std::string at) {
-    const int error = errno;
+// Stopped by error at the folder at: one this user may not enter, or another failure.
+FolderWalk stoppedAt(int error, std::string at) {
     return stopped(refusesEntry(error) ? FolderWalk::End::NotEntered : FolderWalk::End::Failed, error,
                    std::move(at));
 }
@@ -92,11 +91,13 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
     if (path.size() >= PATH_MAX)
         return stopped(FolderWalk::End::Failed, ENAMETOOLONG, path);
     const bool absolute = path[0] == '/';
-    FileDescriptor here(openat(absolute ? AT_FDCWD : from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    std::string shown = absolute ? "/" : shownFrom;
-    if (!here.ok())
-        return stoppedAt(shown);
     std::deque<std::string> names = namesOf(path);
+    std::string shown = absolute ? "/" : shownFrom;
+    FileDescriptor here(openat(absolute ? AT_FDCWD : from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!here.ok()) {
+        const int error = errno;
+        return stoppedAt(error, names.empty() ? "" : shown.empty() ? "." : shown);
+    }
     int links = 0;
     while (!names.empty()) {
         const std::string name = std::move(names.front());
@@ -113,12 +114,15 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
             if (errno == ENOENT)
                 return stopped(FolderWalk::End::Missing, errno, stepShown);
             // A name refused its look-up: the folder it is in may not be entered.
-            return stoppedAt(refusesEntry(errno) ? shown : stepShown);
+            const int error = errno;
+            return stoppedAt(error, !refusesEntry(error) ? stepShown : shown.empty() ? "." : shown);
         }
         struct stat info {};
         // A FUSE mount that lets only the user who mounted it in answers even the look at it with EACCES.
-        if (fstat(step.get(), &info) != 0)
-            return stoppedAt(names.empty() ? "" : stepShown);
+        if (fstat(step.get(), &info) != 0) {
+            const int error = errno;
+            return stoppedAt(error, names.empty() ? "" : stepShown);
+        }
         if (S_ISLNK(info.st_mode)) {
             if (!mayFollow(info))
                 return stopped(FolderWalk::End::RefusedLink, 0, stepShown);
@@ -147,8 +151,10 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
     }
     FolderWalk walk;
     walk.folder.reset(openat(here.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!walk.folder.ok())
-        return stoppedAt("");
+    if (!walk.folder.ok()) {
+        const int error = errno;
+        return stoppedAt(error, "");
+    }
     walk.end = FolderWalk::End::Opened;
     walk.at = shown;
     return walk;
