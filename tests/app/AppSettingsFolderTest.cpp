@@ -400,15 +400,11 @@ TEST_F(FileSystemTest, WhatTheGameCannotUseIsSetAsideAndALockFileItCanOpenIsUsed
 
 // The same on a real FUSE file system, where one can be mounted.
 TEST_F(FileSystemTest, WhatTheGameCannotUseIsSetAsideAndALockFileItCanOpenIsUsedOnABindfsMount) {
-    testsupport::ScratchDirectory scratch;
-    const std::string source = scratch.path() + "/source";
-    const std::string point = scratch.path() + "/mounted";
-    ASSERT_EQ(mkdir(source.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
     std::string why;
-    BindMount mount(source, point, "", &why);
+    BindMount mount("", &why);
     if (!mount.mounted())
         GTEST_SKIP() << why;
+    const std::string& point = mount.point();
     for (const Planted& planted : kPlanted) {
         if (planted.lockedOnlyWhereTheFolderIsNot)
             continue;
@@ -459,16 +455,11 @@ TEST_F(ShownOwnerTest, OnAHomeWhereEveryFileShowsAnotherOwnerRunsSayNothingSetNo
 TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysRunsSayNothingSetNothingAsideAndSave) {
     if (geteuid() == kOtherUser)
         GTEST_SKIP() << "the mount would show the tester's own user";
-    testsupport::ScratchDirectory scratch;
-    const std::string source = scratch.path() + "/source";
-    const std::string point = scratch.path() + "/mounted";
-    ASSERT_EQ(mkdir(source.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
     std::string why;
-    BindMount mount(source, point, "--force-user=" + std::to_string(kOtherUser), &why);
+    BindMount mount("--force-user=" + std::to_string(kOtherUser), &why);
     if (!mount.mounted())
         GTEST_SKIP() << why;
-    const std::string folder = point + "/nomlet2";
+    const std::string folder = mount.point() + "/nomlet2";
     testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
     restart();
     expectQuietRunsThatSave({});
@@ -565,20 +556,15 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
 TEST_F(OneCopyTest, AFuseMountThePlayerMayNotEnterIsSaidInOneLineAndTheGamePlaysWithoutIt) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
-    testsupport::ScratchDirectory scratch;
-    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
-    const std::string source = scratch.path() + "/source";
-    const std::string point = scratch.path() + "/mounted";
-    ASSERT_EQ(mkdir(source.c_str(), 0755), 0);
-    ASSERT_EQ(chown(source.c_str(), kOtherUser, kOtherUser), 0);
-    ASSERT_EQ(mkdir(point.c_str(), 0755), 0);
     std::string why;
-    BindMount mount(source, point, "--no-allow-other", &why);
+    BindMount mount("--no-allow-other", &why);
     if (!mount.mounted())
         GTEST_SKIP() << why;
-    const std::string script = writeOtherUsersScript(scratch.path());
+    ASSERT_EQ(chmod(mount.folder().c_str(), 0755), 0);
+    ASSERT_EQ(chown(mount.source().c_str(), kOtherUser, kOtherUser), 0);
+    const std::string script = writeOtherUsersScript(mount.folder());
 
-    const auto [code, message] = runCopyAsOtherUser(scratch.path(), {"--script", script}, {}, "mounted/nomlet2");
+    const auto [code, message] = runCopyAsOtherUser(mount.folder(), {"--script", script}, {}, "mounted/nomlet2");
     EXPECT_EQ(code, 0) << message;
     EXPECT_EQ(lines(message), 1u) << message;
     EXPECT_NE(message.find("the settings folder mounted/nomlet2 cannot be reached: mounted cannot be entered "
@@ -586,7 +572,7 @@ TEST_F(OneCopyTest, AFuseMountThePlayerMayNotEnterIsSaidInOneLineAndTheGamePlays
               std::string::npos)
         << message;
     EXPECT_NE(message.find("nothing is saved this run"), std::string::npos) << message;
-    EXPECT_TRUE(testsupport::entriesOf(source).empty());
+    EXPECT_TRUE(testsupport::entriesOf(mount.source()).empty());
 }
 
 } // namespace

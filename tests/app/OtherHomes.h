@@ -107,18 +107,24 @@ inline copies::Ended runCopyAsOtherUser(const std::string& folder, const std::ve
     return copies::Ended{code, testing::internal::GetCapturedStderr()};
 }
 
-// A bindfs mount of a local folder, for as long as it lives; unmounted at the end whatever happens.
+// A bindfs mount of a fresh folder ("source", in a scratch folder of its own, mounted at "mounted"
+// beside it), for as long as it lives; unmounted at the end whatever happens, before the scratch folder
+// goes.
 class BindMount {
 public:
-    // Mounts source at point with bindfs's options; why says why not when it cannot.
-    BindMount(const std::string& source, const std::string& point, const std::string& options, std::string* why)
-        : point_(point) {
+    // Mounts with bindfs's options; why says why not when it cannot.
+    BindMount(const std::string& options, std::string* why)
+        : source_(scratch_.path() + "/source"), point_(scratch_.path() + "/mounted") {
+        if (mkdir(source_.c_str(), 0755) != 0 || mkdir(point_.c_str(), 0755) != 0) {
+            *why = "cannot make the folders to mount";
+            return;
+        }
         if (access("/dev/fuse", R_OK | W_OK) != 0) {
             *why = "/dev/fuse cannot be used here";
             return;
         }
         std::string said;
-        mounted_ = run("bindfs " + options + " '" + source + "' '" + point + "' 2>&1", said);
+        mounted_ = run("bindfs " + options + " '" + source_ + "' '" + point_ + "' 2>&1", said);
         if (!mounted_)
             *why = "bindfs cannot mount a folder here (is the package installed?): " + said;
     }
@@ -131,6 +137,10 @@ public:
     BindMount& operator=(const BindMount&) = delete;
 
     bool mounted() const { return mounted_; }
+    // The scratch folder that holds both.
+    const std::string& folder() const { return scratch_.path(); }
+    const std::string& source() const { return source_; }
+    const std::string& point() const { return point_; }
 
 private:
     static bool run(const std::string& command, std::string& said) {
@@ -143,6 +153,8 @@ private:
         return pclose(output) == 0;
     }
 
+    testsupport::ScratchDirectory scratch_;
+    std::string source_;
     std::string point_;
     bool mounted_ = false;
 };
