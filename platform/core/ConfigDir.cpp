@@ -1,10 +1,8 @@
 #include "ConfigDir.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -12,7 +10,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kAppFolder = "/nomlet2";
-constexpr mode_t kOwnerOnly = 0700;
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -43,30 +40,8 @@ std::string configDir() {
     return home + "/.config" + kAppFolder;
 }
 
-bool makeConfigDir(const std::string& dir) {
-    if (dir.empty()) {
-        errno = ENOENT;
-        return false;
-    }
-    for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-        std::string part = dir.substr(0, slash);
-        if (mkdir(part.c_str(), kOwnerOnly) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat info;
-    if (stat(dir.c_str(), &info) != 0)
-        return false;
-    if (!S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    return true;
-}
-
-int openConfigDir(const std::string& dir) {
-    return open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+FolderWalk openConfigDir(const std::string& dir, bool make) {
+    return walkToFolder(AT_FDCWD, "", dir, make);
 }
 
 } // namespace platform

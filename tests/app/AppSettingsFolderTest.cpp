@@ -4,16 +4,13 @@
 // player may not read; and in a folder moved away while a copy runs. A folder the player may not write
 // is said once, and the game plays without saving.
 
-#include "ProgramCopies.h"
+#include "OtherHomes.h"
 
 #include "process/RuntimeDirectory.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <grp.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,29 +24,15 @@ using copies::kStoredLaunches;
 using copies::lines;
 using copies::OneCopyTest;
 using copies::runCopy;
+using homes::BindMount;
+using homes::kOtherUser;
+using homes::readText;
+using homes::runCopyAsOtherUser;
+using homes::whyTheOtherUserCannotRun;
+using homes::withLocks;
+using homes::writeOtherUsersScript;
+using homes::writeScript;
 using testsupport::RunningProgram;
-
-constexpr uid_t kOtherUser = 65534; // nobody
-// What a program run as kOtherUser ends with when that user cannot reach it.
-constexpr int kUnreachable = 126;
-
-// The environment with the program's flock replaced by the stand-in for a kind of file system
-// (tests/helpers/LockStandIn.c): "nfs", "none" or "fuse".
-std::vector<std::string> withLocks(const std::string& kind,
-                                   std::vector<std::string> environment = testsupport::offscreenDesktop()) {
-    environment.push_back(std::string("LD_PRELOAD=") + NOMLET2_LOCK_STAND_IN);
-    environment.push_back("NOMLET2_TEST_LOCKS=" + kind);
-    // The stand-in is loaded before the sanitizers' runtime, which refuses to start unless told.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    environment.push_back("ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
-                          ":verify_asan_link_order=0");
-    return environment;
-}
-
-std::string writeScript(const std::string& path) {
-    std::ofstream(path) << "frames 5\nquit\n";
-    return path;
-}
 
 // NFS locks only what is open for writing, so the folder itself cannot be locked: a file in it is, and
 // one copy runs and saves there as on a local disk.
@@ -94,64 +77,6 @@ TEST_F(OneCopyTest, OnAHomeWithoutLocksEveryRunSavesAndSaysOnceThatNoOtherCopyIs
     }
 }
 
-// Becomes kOtherUser, with its own group and no other; in a child about to run the program.
-bool becomeOtherUser() {
-    return setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0;
-}
-
-// Why kOtherUser cannot run the program here, or empty when it can: running as another user needs
-// root, and every folder on the way to the program must let that user through.
-std::string whyTheOtherUserCannotRun() {
-    if (geteuid() != 0)
-        return "running the program as another user needs root";
-    const std::string program = copies::programPath();
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(becomeOtherUser() && access(program.c_str(), X_OK) == 0 ? 0 : kUnreachable);
-    if (child > 0 && testsupport::waitForChildProcess(child, kEndLimit) == 0)
-        return "";
-    return "user " + std::to_string(kOtherUser) + " cannot reach " + program +
-           " (a folder on the way is closed to other users)";
-}
-
-// Runs the program as kOtherUser in folder, its settings folder: its exit status as runChildProcess
-// answers it. The test's temporary folder may be a private one that user cannot pass through, so the
-// program is started inside the folder and given it and its script by names relative to it.
-int runAsOtherUser(const testsupport::ScratchDirectory& folder, const std::vector<std::string>& arguments,
-                   std::vector<std::string> environment) {
-    const std::string program = copies::programPath();
-    environment.push_back("NOMLET2_HOME=.");
-    const testsupport::ChildLaunch launch(program, arguments, std::move(environment));
-    const int opened = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (opened < 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        if (fchdir(opened) != 0 || !becomeOtherUser())
-            _exit(kUnreachable);
-        execve(program.c_str(), launch.argv(), launch.envp());
-        _exit(kUnreachable);
-    }
-    ::close(opened);
-    return child < 0 ? -1 : testsupport::waitForChildProcess(child, kEndLimit);
-}
-
-// A script the other user can read, in its settings folder.
-std::string writeOtherUsersScript(const testsupport::ScratchDirectory& folder) {
-    constexpr char kName[] = "run.script";
-    const std::string path = writeScript(folder.path() + "/" + kName);
-    EXPECT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
-    return kName;
-}
-
-// The same run, with what the program said.
-Ended runCopyAsOtherUser(const testsupport::ScratchDirectory& folder,
-                         const std::vector<std::string>& arguments, std::vector<std::string> environment) {
-    testing::internal::CaptureStderr();
-    const int code = runAsOtherUser(folder, arguments, std::move(environment));
-    return Ended{code, testing::internal::GetCapturedStderr()};
-}
-
 // A run as root (say, through sudo) leaves the store and the lock files as root's, and a store may
 // lose its read permission: the player's runs replace them with files of their own, 0600, and from
 // then on the settings are kept again.
@@ -186,14 +111,14 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
             ASSERT_EQ(chown(file.c_str(), c.owner, c.owner), 0);
             ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         }
-        const std::string script = writeOtherUsersScript(folder);
+        const std::string script = writeOtherUsersScript(folder.path());
         std::vector<std::string> environment;
         if (c.locks)
             environment = withLocks(c.locks, environment);
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            const auto [code, message] = runCopyAsOtherUser(folder, {"--script", script}, environment);
+            const auto [code, message] = runCopyAsOtherUser(folder.path(), {"--script", script}, environment);
             EXPECT_EQ(code, 0) << message;
             for (const char* failure : {"cannot keep", "cannot open", "cannot save", "cannot lock"})
                 EXPECT_EQ(message.find(failure), std::string::npos) << message;
@@ -297,13 +222,13 @@ TEST_F(OneCopyTest, APlayersRunSetsAsideALinkItCannotUseAndWritesThroughItsOwn) 
         // Relative, as the program run inside the folder reads it.
         ASSERT_EQ(symlink("dotfiles/registry.reg", link.c_str()), 0);
         ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
-        const std::string script = writeOtherUsersScript(folder);
+        const std::string script = writeOtherUsersScript(folder.path());
         testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
         restart();
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            const auto [code, message] = runCopyAsOtherUser(folder, {"--script", script}, {});
+            const auto [code, message] = runCopyAsOtherUser(folder.path(), {"--script", script}, {});
             EXPECT_EQ(code, 0) << message;
             EXPECT_EQ(message.find("cannot"), std::string::npos) << message;
             if (run == 2 || c.target == Target::OwnFile) {
@@ -365,7 +290,7 @@ TEST_F(OneCopyTest, ACopyWhoseFolderIsMovedAwaySavesIntoItAndALaterCopyIntoTheNe
 struct Planted {
     const char* name;
     const char* file; // its name in the settings folder
-    const char* kept; // the name it is to be kept under
+    const char* kept; // the name it is to be kept under, or null when the game uses it as it is
     std::function<void(const std::string& path)> plant;
     bool store;                         // the settings file, whose earlier values go with it
     bool lockedOnlyWhereTheFolderIsNot; // the folder's own lock file: the folder itself is locked first
@@ -381,9 +306,13 @@ void plantFolder(const std::string& path) {
     ASSERT_EQ(mkdir((path + "/inside").c_str(), 0700), 0);
 }
 
+// Another user's file that the tester, root, can open all the same (a tester who is not root makes it
+// their own, which the game uses alike).
 void plantOthersFile(const std::string& path) {
     ::close(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    }
 }
 
 const Planted kPlanted[] = {
@@ -395,24 +324,20 @@ const Planted kPlanted[] = {
      true, false},
     {"a link at the folder's lock file", "settings.lock", "settings.lock.bad",
      [](const std::string& path) { ASSERT_EQ(symlink("elsewhere", path.c_str()), 0); }, false, true},
-    {"another user's folder lock file", "settings.lock", "settings.lock.bad", plantOthersFile, false, true},
+    {"another user's folder lock file that the game can open", "settings.lock", nullptr, plantOthersFile, false,
+     true},
     {"a folder at the game's mutex file", "", ".bad", plantFolder, false, false},
-    {"another user's mutex file", "", ".bad", plantOthersFile, false, false},
+    {"another user's mutex file that the game can open", "", nullptr, plantOthersFile, false, false},
 };
-
-std::string readText(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
 
 class FileSystemTest : public OneCopyTest {
 protected:
     // Plants what stands where the game keeps a file in the settings folder, runs a copy on the desktop
     // there (a script started beside it must find the folder in use: the lock is held) and ends it:
-    // what was planted is kept aside, a file of the player's own stands in its place, the run's launch
-    // is saved and no line says that something failed.
-    void expectSetAsideAndSaved(const Planted& planted, const std::vector<std::string>& environment) {
+    // what was planted is kept aside and a file of the player's own stands in its place, or a lock file
+    // the game can open is used as it is without a word; the run's launch is saved and no line says
+    // that something failed.
+    void expectSetAsideOrUsedAndSaved(const Planted& planted, const std::vector<std::string>& environment) {
         SCOPED_TRACE(planted.name);
         storeEarlierRuns();
         const std::string name = planted.file[0] ? planted.file : mutexFile();
@@ -438,21 +363,29 @@ protected:
         const std::string said = readText(errors);
         EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
         EXPECT_EQ(storedLaunches(), planted.store ? 1u : kStoredLaunches + 1);
+        struct stat now {};
+        ASSERT_EQ(lstat(file.c_str(), &now), 0);
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+        if (!planted.kept) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(now.st_ino, before.st_ino) << "not used as it was";
+            EXPECT_EQ(now.st_uid, before.st_uid);
+            EXPECT_NE(lstat((file + ".bad").c_str(), &now), 0) << "something was kept aside";
+            return;
+        }
+        EXPECT_EQ(now.st_uid, geteuid());
         struct stat kept {};
         const std::string keptName = planted.file[0] ? planted.kept : name + planted.kept;
         ASSERT_EQ(lstat((home() + "/" + keptName).c_str(), &kept), 0) << "not kept aside: " << said;
         EXPECT_EQ(kept.st_mode & S_IFMT, before.st_mode & S_IFMT);
         EXPECT_EQ(kept.st_ino, before.st_ino) << "another thing was kept";
-        struct stat now {};
-        ASSERT_EQ(lstat(file.c_str(), &now), 0);
-        EXPECT_TRUE(S_ISREG(now.st_mode));
-        EXPECT_EQ(now.st_uid, geteuid());
     }
 };
 
 // NFS and most FUSE file systems refuse every rename flag, the one that keeps a rename from replacing
-// anything among them: what stands where the game keeps its files is set aside there all the same.
-TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideWhereRenamesTakeNoFlags) {
+// anything among them: what stands where the game keeps its files and cannot be used is set aside there
+// all the same, and a lock file the game can open is used whoever owns it.
+TEST_F(FileSystemTest, WhatTheGameCannotUseIsSetAsideAndALockFileItCanOpenIsUsedWhereRenamesTakeNoFlags) {
     for (const char* kind : {"nfs", "fuse"}) {
         SCOPED_TRACE(kind);
         for (const Planted& planted : kPlanted) {
@@ -460,61 +393,18 @@ TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideWhereRenames
             if (planted.lockedOnlyWhereTheFolderIsNot && std::string(kind) != "nfs")
                 continue;
             testsupport::ScratchHome folder;
-            expectSetAsideAndSaved(planted, withLocks(kind));
+            expectSetAsideOrUsedAndSaved(planted, withLocks(kind));
         }
     }
 }
 
-// A bindfs mount of a local folder, for as long as it lives; unmounted at the end whatever happens.
-class BindMount {
-public:
-    // Mounts source at point; why says why not when it cannot.
-    BindMount(const std::string& source, const std::string& point, std::string* why) : point_(point) {
-        if (access("/dev/fuse", R_OK | W_OK) != 0) {
-            *why = "/dev/fuse cannot be used here";
-            return;
-        }
-        std::string said;
-        mounted_ = run("bindfs '" + source + "' '" + point + "' 2>&1", said);
-        if (!mounted_)
-            *why = "bindfs cannot mount a folder here (is the package installed?): " + said;
-    }
-    ~BindMount() {
-        std::string said;
-        if (mounted_ && !run("fusermount -u '" + point_ + "' 2>&1", said))
-            run("umount -l '" + point_ + "' 2>&1", said);
-    }
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
-
-    bool mounted() const { return mounted_; }
-
-private:
-    static bool run(const std::string& command, std::string& said) {
-        FILE* output = popen(command.c_str(), "r");
-        if (!output)
-            return false;
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, output))
-            said += buffer;
-        return pclose(output) == 0;
-    }
-
-    std::string point_;
-    bool mounted_ = false;
-};
-
 // The same on a real FUSE file system, where one can be mounted.
-TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideOnABindfsMount) {
-    testsupport::ScratchDirectory scratch;
-    const std::string source = scratch.path() + "/source";
-    const std::string point = scratch.path() + "/mounted";
-    ASSERT_EQ(mkdir(source.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
+TEST_F(FileSystemTest, WhatTheGameCannotUseIsSetAsideAndALockFileItCanOpenIsUsedOnABindfsMount) {
     std::string why;
-    BindMount mount(source, point, &why);
+    BindMount mount("", &why);
     if (!mount.mounted())
         GTEST_SKIP() << why;
+    const std::string& point = mount.point();
     for (const Planted& planted : kPlanted) {
         if (planted.lockedOnlyWhereTheFolderIsNot)
             continue;
@@ -522,38 +412,95 @@ TEST_F(FileSystemTest, WhatStandsWhereTheGameKeepsItsFilesIsSetAsideOnABindfsMou
         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
         testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
         restart();
-        expectSetAsideAndSaved(planted, testsupport::offscreenDesktop());
+        expectSetAsideOrUsedAndSaved(planted, testsupport::offscreenDesktop());
     }
     restart();
 }
 
+// On a home that shows every file as another user's (bindfs --force-user, sshfs without idmap, CIFS
+// mounted with another uid=), even the ones a run has just made, the owner says nothing: the game's lock
+// files are used as they are. No run says a word or sets anything aside, the folder keeps the names the
+// first run left, and every run's settings are saved.
+class ShownOwnerTest : public OneCopyTest {
+protected:
+    void expectQuietRunsThatSave(const std::vector<std::string>& environment) {
+        storeEarlierRuns();
+        testsupport::ScratchDirectory scratch;
+        const std::string script = writeScript(scratch.path() + "/run.script");
+        std::vector<std::string> first;
+        for (uint32_t run = 1; run <= 3; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            const Ended ended = runCopy({"--script", script}, environment);
+            EXPECT_EQ(ended.code, 0) << ended.message;
+            EXPECT_EQ(ended.message, "");
+            const std::vector<std::string> names = testsupport::entriesOf(home());
+            if (run == 1)
+                first = names;
+            EXPECT_EQ(names, first);
+            EXPECT_EQ(storedLaunches(), kStoredLaunches + run);
+        }
+        EXPECT_EQ(first, (std::vector<std::string>{mutexFile(), "registry.reg"}));
+    }
+};
+
+TEST_F(ShownOwnerTest, OnAHomeWhereEveryFileShowsAnotherOwnerRunsSayNothingSetNothingAsideAndSave) {
+    char* folder = realpath(home().c_str(), nullptr);
+    ASSERT_NE(folder, nullptr);
+    const std::string shown = folder;
+    free(folder);
+    // sshfs without idmap: another owner on every file, and no access check of its own.
+    expectQuietRunsThatSave(withLocks("sshfs", {}, shown));
+}
+
+TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysRunsSayNothingSetNothingAsideAndSave) {
+    if (geteuid() == kOtherUser)
+        GTEST_SKIP() << "the mount would show the tester's own user";
+    std::string why;
+    BindMount mount("--force-user=" + std::to_string(kOtherUser), &why);
+    if (!mount.mounted())
+        GTEST_SKIP() << why;
+    const std::string folder = mount.point() + "/nomlet2";
+    testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
+    restart();
+    expectQuietRunsThatSave({});
+    struct stat lock {};
+    ASSERT_EQ(stat((folder + "/" + mutexFile()).c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, kOtherUser) << "the mount shows the owner it was given";
+    restart();
+}
+
 // What keeps the player from using the settings folder fully is said once, in one line that names the
-// cause and what it costs, and nothing follows it. A folder the player may not write (root's, left by
-// a run under sudo) is played on and left as it was, on a local disk and on a network home alike. A
-// lock file on a network home that cannot be moved aside (another user's, in a folder open to all with
-// the sticky bit, as /tmp is) costs only the guard: the settings are saved, and no placeholder is left
-// behind.
+// cause and what it costs, and nothing follows it, alike on every file system. A folder the player may
+// not write (root's, left by a run under sudo) is played on and left as it was, on a local disk, on a
+// network home and on a FUSE home that answers every access question with yes (sshfs), where only a
+// file made tells. A folder the player may not enter is played on without it. A lock file on a network
+// home that cannot be moved aside (another user's, in a folder open to all with the sticky bit, as /tmp
+// is) costs only the guard: the settings are saved, and no placeholder is left behind.
 TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
     struct Case {
         const char* name;
         const char* locks;             // the file system's kind, or empty for this one
-        bool sticky;                   // root's folder open to all with the sticky bit, else root's 0755
+        mode_t mode;                   // of root's folder; 01777 has root's lock file in it
         std::vector<std::string> said; // after the folder's name, "." to the program run inside it
         bool saved;
     };
+    const std::vector<std::string> notWritten = {" cannot be written (Permission denied)", "not saved this run"};
     const Case cases[] = {
-        {"root's folder", "", false, {" cannot be written (Permission denied)", "not saved this run"}, false},
-        {"root's folder on a network home",
-         "nfs",
-         false,
-         {" cannot be written (Permission denied)", "not saved this run"},
+        {"root's folder", "", 0755, notWritten, false},
+        {"root's folder on a network home", "nfs", 0755, notWritten, false},
+        {"root's folder on a FUSE home without an access check", "sshfs", 0755, notWritten, false},
+        {"root's folder the player may not enter",
+         "",
+         0700,
+         {" cannot be entered (Permission denied)", "the game runs on its default settings", "nothing is saved"},
          false},
         {"root's lock file in a folder open to all with the sticky bit on a network home",
          "nfs",
-         true,
-         {"/settings.lock belongs to another user; cannot keep settings.lock aside (Operation not permitted)",
+         01777,
+         {"/settings.lock belongs to another user and cannot be opened (Permission denied); cannot keep "
+          "settings.lock aside (Operation not permitted)",
           "is not kept out"},
          true},
     };
@@ -568,37 +515,64 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
         storeEarlierRuns();
         const std::string store = folder.path() + "/registry.reg";
         ASSERT_EQ(chmod(store.c_str(), 0644), 0);
-        if (c.sticky) {
-            ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+        if (c.mode & S_ISVTX) {
             ASSERT_EQ(chown(store.c_str(), kOtherUser, kOtherUser), 0);
             ::close(::open((folder.path() + "/settings.lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-        } else {
-            ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
         }
-        ASSERT_EQ(chmod(writeScript(folder.path() + "/run.script").c_str(), 0644), 0);
+        ASSERT_EQ(chmod(folder.path().c_str(), c.mode), 0);
         const std::string before = readText(store);
+        const std::vector<std::string> names = testsupport::entriesOf(folder.path());
         testsupport::ScratchDirectory runtime;
         ASSERT_EQ(chown(runtime.path().c_str(), kOtherUser, kOtherUser), 0);
+        const std::string script = writeOtherUsersScript(runtime.path());
         std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime.path(),
                                                 "HOME=" + runtime.path()};
         if (c.locks[0])
             environment = withLocks(c.locks, environment);
 
-        const auto [code, message] = runCopyAsOtherUser(folder, {"--script", "run.script"}, environment);
+        const auto [code, message] =
+            runCopyAsOtherUser(folder.path(), {"--script", runtime.path() + "/" + script}, environment);
         EXPECT_EQ(code, 0) << message;
         EXPECT_EQ(lines(message), 1u) << message;
         for (const std::string& part : c.said) {
             const std::string whole = part.starts_with(" ") || part.starts_with("/") ? "." + part : part;
             EXPECT_NE(message.find(whole), std::string::npos) << whole << " is not said: " << message;
         }
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(storedLaunches(), kStoredLaunches + 1);
-        else
+        } else {
             EXPECT_EQ(readText(store), before) << "the store was changed";
+            EXPECT_EQ(testsupport::entriesOf(folder.path()), names) << "something was made or left there";
+        }
         struct stat placeholder {};
         EXPECT_NE(lstat((folder.path() + "/settings.lock.bad").c_str(), &placeholder), 0) << "left behind";
         restart();
     }
+}
+
+// A FUSE mount that only the user who mounted it may enter (bindfs without allow_other, mounted by
+// root) answers even a look at it with EACCES: the player's game says in one line that the settings
+// folder cannot be reached there, plays on its defaults, and makes nothing.
+TEST_F(OneCopyTest, AFuseMountThePlayerMayNotEnterIsSaidInOneLineAndTheGamePlaysWithoutIt) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    std::string why;
+    BindMount mount("--no-allow-other", &why);
+    if (!mount.mounted())
+        GTEST_SKIP() << why;
+    ASSERT_EQ(chmod(mount.folder().c_str(), 0755), 0);
+    ASSERT_EQ(chown(mount.source().c_str(), kOtherUser, kOtherUser), 0);
+    const std::string script = writeOtherUsersScript(mount.folder());
+
+    const auto [code, message] = runCopyAsOtherUser(mount.folder(), {"--script", script}, {}, "mounted/nomlet2");
+    EXPECT_EQ(code, 0) << message;
+    EXPECT_EQ(lines(message), 1u) << message;
+    EXPECT_NE(message.find("the settings folder mounted/nomlet2 cannot be reached: mounted cannot be entered "
+                           "(Permission denied)"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("nothing is saved this run"), std::string::npos) << message;
+    EXPECT_TRUE(testsupport::entriesOf(mount.source()).empty());
 }
 
 } // namespace

@@ -175,9 +175,9 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
     const bool named = name && name[0];
     const std::string folder = named ? platform::configDir() : std::string();
     const platform::SettingsFolderLock& run = platform::settingsFolderLock();
-    if (!named || run.readOnly(folder)) {
-        // Unnamed, or in a folder that cannot be written, which the run said once already: never taken
-        // here. There the folder's own lock keeps a second copy out wherever it could be had.
+    if (!named || run.savesNothing(folder)) {
+        // Unnamed, or in a folder that cannot be written or reached, which the run said once already:
+        // never taken here. There the folder's own lock keeps a second copy out wherever it could be had.
         mutex = std::make_shared<platform::NamedMutex>();
     } else if (run.heldElsewhere(folder)) {
         // The copy that holds the folder may have lost its lock files to whatever was done inside the
@@ -186,13 +186,13 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
         mutex = std::make_shared<platform::NamedMutex>();
     } else {
         // Inside the folder this run holds; else inside the folder as it is now, opened for the call.
-        platform::FileDescriptor opened;
+        platform::FolderWalk opened;
         const int held = run.heldFolder(folder);
-        if (held < 0 && platform::makeConfigDir(folder))
-            opened.reset(platform::openConfigDir(folder));
-        const int at = held >= 0 ? held : opened.get();
+        if (held < 0)
+            opened = platform::openConfigDir(folder, true);
+        const int at = held >= 0 ? held : opened.folder.get();
         if (at < 0) {
-            platform::tell("cannot open the settings folder {} ({})", {folder, std::strerror(errno)});
+            platform::tell("{}", {opened.problem(folder)});
             SetLastError(ERROR_ACCESS_DENIED);
             return nullptr;
         }

@@ -8,8 +8,8 @@
 // file, and the copy that holds the folder must still find that name taken. A name asked for again in
 // the process that holds it is taken without its file being opened again: on NFS the lock belongs to
 // the process, and closing any descriptor of the file would drop it. In a folder this user may not
-// write no name is ever taken: the run said so once, and the folder's own lock keeps a second copy out
-// wherever it can be had.
+// write or reach no name is ever taken: the run said so once, and the folder's own lock keeps a second
+// copy out wherever it can be had.
 
 #include <string>
 

@@ -1,6 +1,8 @@
 #include "process/SettingsFolderLock.h"
 
 #include "ConfigDir.h"
+#include "registry/RegistryStore.h"
+#include "system/FolderWritable.h"
 #include "system/Messages.h"
 
 #include <cerrno>
@@ -15,12 +17,6 @@ namespace {
 // only for a few file calls: a start waits up to this long for such a lock to go before it takes the
 // holder for a running copy. (Those processes themselves wait up to 3 s for the folder.)
 constexpr auto kMomentaryHold = std::chrono::milliseconds(250);
-
-// 0 when this user may make files in the open folder, else why not (an errno value). Asked of the
-// file system, so a read-only mount or an NFS server that maps root to nobody answers for itself.
-int writeError(int folder) {
-    return faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
 
 // Errors that say this user may not write the folder at all, as against a passing failure.
 bool refusesWriting(int error) {
@@ -37,15 +33,18 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, st
         *problem = "there is no settings folder (HOME is not set)";
         return state_;
     }
-    if (!makeConfigDir(folder)) {
-        *problem = messageText("cannot make the settings folder {} ({})", {folder, std::strerror(errno)});
+    FolderWalk walk = openConfigDir(folder, true);
+    if (walk.end == FolderWalk::End::RefusedLink || walk.end == FolderWalk::End::NotEntered) {
+        // As with a folder that cannot be written, the game still plays, and the player knows the cost.
+        state_ = State::Closed;
+        tell("{}; the game runs on its default settings, and nothing is saved this run", {walk.problem(folder)});
         return state_;
     }
-    opened_.reset(openConfigDir(folder));
-    if (!opened_.ok()) {
-        *problem = messageText("cannot open the settings folder {} ({})", {folder, std::strerror(errno)});
+    if (walk.end != FolderWalk::End::Opened) {
+        *problem = messageText("{}", {walk.problem(folder)});
         return state_;
     }
+    opened_ = std::move(walk.folder);
     const FolderLock::Result result = lock_.take(opened_.get(), folder, kMomentaryHold);
     if (result == FolderLock::Result::InUse) {
         opened_.reset();
@@ -54,7 +53,7 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, st
     }
     // Whatever the lock did, a folder that cannot be written is the cause that matters: the one line
     // says that, and nothing later tries to write there.
-    const int error = writeError(opened_.get());
+    const int error = folderWriteError(opened_.get(), kStoreTemporaryStem);
     if (refusesWriting(error)) {
         state_ = State::ReadOnly;
         tell("the settings folder {} cannot be written ({}); the game runs, but its settings and "

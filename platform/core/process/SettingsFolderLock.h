@@ -4,7 +4,8 @@
 // the folder (a lock file removed, something planted at its name) can remove or replace the folder,
 // so no second copy slips past the first while it runs. The store and the named mutexes work inside
 // the folder opened here, so a folder moved, removed or swapped for a link meanwhile changes nothing
-// for this run: a copy started later on the path works on whatever stands there now.
+// for this run: a copy started later on the path works on whatever stands there now. The folder is
+// reached through no link another user made (see FolderWalk).
 
 #include "system/FileDescriptor.h"
 #include "system/FolderLock.h"
@@ -17,8 +18,10 @@ class SettingsFolderLock {
 public:
     // Unguarded: the folder is used, but no lock can be had on it, so another copy started on it is
     // not kept out. ReadOnly: the folder is read but this user may not write it, so nothing is saved
-    // into it this run (held where the lock could be had all the same). Each is said once at the start.
-    enum class State { NotTaken, Held, Unguarded, ReadOnly, InUse, Failed };
+    // into it this run (held where the lock could be had all the same). Closed: the folder is out of
+    // this user's reach (it may not be entered, or a link another user made is on the way), so the run
+    // neither reads nor saves anything there. Each is said once at the start.
+    enum class State { NotTaken, Held, Unguarded, ReadOnly, Closed, InUse, Failed };
 
     // Opens and locks folder (made when missing) for the rest of the run; InUse when another copy
     // holds it. Failed sets problem to one line saying why. Only the first call takes it.
@@ -26,8 +29,12 @@ public:
 
     // The open folder when this run uses folder (held, unguarded or read only); else -1.
     int heldFolder(const std::string& folder) const;
-    // This run uses folder and may not write it: nothing is saved there, and it was said why.
-    bool readOnly(const std::string& folder) const { return state_ == State::ReadOnly && folder == folder_; }
+    // This run saves nothing in folder (it may not write it or not reach it), and it was said why.
+    bool savesNothing(const std::string& folder) const {
+        return (state_ == State::ReadOnly || state_ == State::Closed) && folder == folder_;
+    }
+    // This run may not reach folder: nothing there is read either.
+    bool readsNothing(const std::string& folder) const { return state_ == State::Closed && folder == folder_; }
     bool heldElsewhere(const std::string& folder) const {
         return state_ == State::InUse && folder == folder_;
     }

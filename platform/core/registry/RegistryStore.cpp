@@ -74,7 +74,7 @@ void removeLeftovers(int folder) {
         return;
     listing.release();
     const std::string plain = std::string(kFileName) + ".tmp";
-    const std::string numbered = std::string(kFileName) + kTemporarySuffix;
+    const std::string numbered = kStoreTemporaryStem;
     while (dirent* entry = readdir(dir)) {
         std::string_view found = entry->d_name;
         if (found == plain ||
@@ -204,11 +204,16 @@ void RegistryStore::ensureLoaded() {
 }
 
 void RegistryStore::openFolder() {
-    if (dir_.empty() || adoptHeldFolder())
+    // A run that cannot reach the folder said so at its start: nothing there is read or saved.
+    if (dir_.empty() || settingsFolderLock().readsNothing(dir_) || adoptHeldFolder())
         return;
-    // Missing, it is made at the first save.
-    folder_.reset(openConfigDir(dir_));
-    folderError_ = folder_.ok() ? 0 : errno;
+    FolderWalk walk = openConfigDir(dir_, false);
+    folder_ = std::move(walk.folder);
+    // Missing, it is made at the first save; a file in its place is found by that save too.
+    const bool later = walk.end == FolderWalk::End::Missing ||
+                       (walk.end == FolderWalk::End::Failed && walk.error == ENOTDIR);
+    if (!folder_.ok() && !later)
+        folderProblem_ = walk.problem(dir_);
 }
 
 bool RegistryStore::adoptHeldFolder() {
@@ -239,8 +244,8 @@ void RegistryStore::report(const FileRead& read) {
 RegistryStore::FileRead RegistryStore::readFile(RegistryData& data) const {
     FileRead read;
     if (!folder_.ok()) {
-        if (folderError_ != 0 && folderError_ != ENOENT && folderError_ != ENOTDIR)
-            read.problem = std::string("cannot be read (") + std::strerror(folderError_) + ")";
+        if (!folderProblem_.empty())
+            read.problem = "cannot be read: " + folderProblem_;
         return read;
     }
     return readFile(findStoreFile(folder_.get(), kFileName, path()), data);
@@ -324,7 +329,7 @@ LONG RegistryStore::trySave(LockWait wait) {
     if (pending_.empty())
         return ERROR_SUCCESS;
     // The run said at its start that this folder cannot be written: no save is tried, nor told again.
-    if (settingsFolderLock().readOnly(dir_))
+    if (settingsFolderLock().savesNothing(dir_))
         return ERROR_ACCESS_DENIED;
     std::string problem;
     if (saveLocked(wait, problem)) {
@@ -356,15 +361,12 @@ bool RegistryStore::prepareFolder(std::string& problem) {
         problem = "no home folder";
         return false;
     }
-    if (!makeConfigDir(dir_)) {
-        problem = "cannot create the folder (" + errorText() + ")";
+    FolderWalk walk = openConfigDir(dir_, true);
+    if (walk.end != FolderWalk::End::Opened) {
+        problem = walk.problem(dir_);
         return false;
     }
-    folder_.reset(openConfigDir(dir_));
-    if (!folder_.ok()) {
-        problem = "cannot open the folder (" + errorText() + ")";
-        return false;
-    }
+    folder_ = std::move(walk.folder);
     return true;
 }
 

@@ -39,6 +39,10 @@
 
 namespace platform {
 
+// The name the store's temporary files in the settings folder begin with (a few random letters follow):
+// one a killed process left is removed at the next save.
+inline constexpr char kStoreTemporaryStem[] = "registry.reg.tmp.";
+
 // The calls, times and sizes of the file's reading and saving, replaceable by tests.
 struct RegistryFileCalls {
     // Renames within the folder open as folder.
@@ -121,7 +125,7 @@ private:
     bool loaded_ = false;
     std::string dir_;            // the folder's path when it was opened, for messages and to make it
     FileDescriptor folder_;      // the folder, once opened: every file call works inside it
-    int folderError_ = 0;        // why it could not be opened at the first use
+    std::string folderProblem_;  // why it could not be opened at the first use, when that is told
     bool heldForTheRun_ = false; // the program holds its lock (or runs where none can be had)
     bool toldUnlocked_ = false;
     RegistryData view_; // the file as last read or written, with the pending changes on top

@@ -1,5 +1,7 @@
 #include "registry/StoreFile.h"
 
+#include "system/FolderWalk.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -86,12 +88,15 @@ StoreFile findStoreFile(int folder, const std::string& name, const std::string& 
         stepName = nameOf(next);
         if (stepName.empty() || stepName == "." || stepName == "..")
             return refused(kNotASettingsFile, atName);
-        // Relative to the folder of the link, as the system reads it.
-        FileDescriptor nextFolder(openat(at, folderOf(next).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!nextFolder.ok())
-            return refused(leadsNowhere(errno), atName);
+        // Relative to the folder of the link, as the system reads it, and through no folder link another
+        // user made.
+        FolderWalk nextFolder = walkToFolder(at, folderOf(stepShown), folderOf(next), false);
+        if (nextFolder.end == FolderWalk::End::RefusedLink)
+            return refused("is a link through " + nextFolder.at + ", a link another user made", atName);
+        if (nextFolder.end != FolderWalk::End::Opened)
+            return refused(leadsNowhere(nextFolder.error), atName);
         stepShown = next.starts_with('/') ? next : folderOf(stepShown) + "/" + next;
-        stepFolder = std::move(nextFolder);
+        stepFolder = std::move(nextFolder.folder);
         at = stepFolder.get();
         if (hop == kMaxLinkHops)
             return refused(leadsNowhere(ELOOP), atName);

@@ -3,8 +3,10 @@
 // say) is written through only when the running user made it, and every link after it, and it ends at
 // a regular file of theirs or at nothing yet in a folder of theirs. Any other link is not followed but
 // set aside like any file the program cannot use: a run as root on a player's folder never writes
-// where a link the player planted points. Root is no exception. Each step is looked at through a
-// descriptor opened without following it, so what is checked is what is read and replaced.
+// where a link the player planted points. Root is no exception. The folders a link's text names are
+// gone through as the settings folder's path is (see FolderWalk): a folder link on the way is followed
+// only when the user or root made it. Each step is looked at through a descriptor opened without
+// following it, so what is checked is what is read and replaced.
 
 #include "system/FileDescriptor.h"
 

@@ -14,9 +14,14 @@ namespace {
 constexpr mode_t kLockFileMode = 0600;
 constexpr int kLockAttempts = 5;
 
-// The file at name when it is a lock file of ours; otherwise why lies what is there (empty when
-// nothing is there to mend, or it cannot even be looked at).
-FileDescriptor openIfOurs(int folder, const std::string& name, std::string& why) {
+constexpr int kOpenFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The file at name when it is a lock file this run can use: a regular file it can open for reading
+// and writing, whoever the file system says owns it. On some homes (sshfs without idmap, bindfs
+// --force-user, CIFS mounted with another uid=) even the file this run has just made shows another
+// owner, so the owner alone says nothing there; a lock file only has to take this run's lock. Otherwise
+// why lies what is there (empty when nothing is there to mend, or it cannot even be looked at).
+FileDescriptor openUsable(int folder, const std::string& name, std::string& why) {
     why.clear();
     struct stat info {};
     const bool found = fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
@@ -25,8 +30,6 @@ FileDescriptor openIfOurs(int folder, const std::string& name, std::string& why)
             why = "is a symbolic link";
         else if (!S_ISREG(info.st_mode))
             why = "is not a file";
-        else if (info.st_uid != geteuid())
-            why = "belongs to another user";
         if (!why.empty())
             return {};
     } else if (errno != ENOENT) {
@@ -34,16 +37,17 @@ FileDescriptor openIfOurs(int folder, const std::string& name, std::string& why)
     }
     // No link followed and no wait on whatever may have been put there since; close-on-exec, so a
     // program we start (the help viewer) never keeps the lock after we end.
-    FileDescriptor file(
-        openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kLockFileMode));
+    FileDescriptor file(openat(folder, name.c_str(), kOpenFlags | O_CREAT, kLockFileMode));
     if (!file.ok()) {
-        // A file of ours the user may not open is mended; a folder that refuses a new one is not.
+        // A file the user may not open is mended (another user's, say); a folder that refuses a new one
+        // is not.
         if (found && (errno == EACCES || errno == EPERM))
-            why = std::string("cannot be opened (") + std::strerror(errno) + ")";
+            why = std::string(info.st_uid != geteuid() ? "belongs to another user and " : "") +
+                  "cannot be opened (" + std::strerror(errno) + ")";
         return file;
     }
-    if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
-        why = "is not a file of this user";
+    if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "is not a file";
         return {};
     }
     return file;
@@ -52,8 +56,10 @@ FileDescriptor openIfOurs(int folder, const std::string& name, std::string& why)
 // A lock file another copy made since it looked: that one must not be kept away from the others.
 bool isUsableLockFile(int folder, const std::string& name) {
     struct stat info {};
-    return fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-           info.st_uid == geteuid() && (info.st_mode & kLockFileMode) == kLockFileMode;
+    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    FileDescriptor file(openat(folder, name.c_str(), kOpenFlags));
+    return file.ok() && fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool stillAt(int fd, int folder, const std::string& name) {
@@ -69,7 +75,7 @@ FileDescriptor openOwnLockFile(int folder, const std::string& name, const std::s
                                const std::function<bool()>& mayMend, std::string* problem) {
     const std::string shown = shownFolder + "/" + name;
     std::string why;
-    FileDescriptor file = openIfOurs(folder, name, why);
+    FileDescriptor file = openUsable(folder, name, why);
     if (file.ok())
         return file;
     if (why.empty()) {
@@ -92,7 +98,7 @@ FileDescriptor openOwnLockFile(int folder, const std::string& name, const std::s
         renameNoReplace(folder, kept, name);
     else
         tell("{} {}; moved it aside to {}", {shown, why, shownFolder + "/" + kept});
-    file = openIfOurs(folder, name, why);
+    file = openUsable(folder, name, why);
     if (!file.ok())
         *problem = shown + " " +
                    (why.empty() ? std::string("cannot be opened (") + std::strerror(errno) + ")" : why);

@@ -1,9 +1,9 @@
 #pragma once
-// The program's lock files in the settings folder: each a regular file of this user, opened for
-// reading and writing (a lock on NFS needs a descriptor open for writing). Whatever else stands at the
-// name (a link, a folder, a FIFO, another user's file, or one the user may not open) would keep the
-// lock from working for good, so it is moved aside to the first free ".bad" name, told, and a new file
-// made in its place.
+// The program's lock files in the settings folder: each a regular file this user can open for reading
+// and writing (a lock on NFS needs a descriptor open for writing), whoever the file system says owns
+// it. Whatever else stands at the name (a link, a folder, a FIFO, or a file the user may not open, such
+// as one a run as root left) would keep the lock from working for good, so it is moved aside to the
+// first free ".bad" name, told, and a new file made in its place.
 
 #include "system/FileDescriptor.h"
 

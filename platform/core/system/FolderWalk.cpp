@@ -1,0 +1,163 @@
+#include "system/FolderWalk.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr int kMaxLinks = 40; // as many as the system follows before it calls it a loop
+constexpr mode_t kOwnerOnly = 0700;
+
+// The names of path in order, without the empty ones and "." that change nothing.
+std::deque<std::string> namesOf(const std::string& path) {
+    std::deque<std::string> names;
+    for (size_t at = 0; at <= path.size();) {
+        size_t slash = path.find('/', at);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string name = path.substr(at, slash - at);
+        if (!name.empty() && name != ".")
+            names.push_back(std::move(name));
+        at = slash + 1;
+    }
+    return names;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Links the system's own (root's) and the running user's own are followed; another user's could lead
+// a run as root anywhere that user chose.
+bool mayFollow(const struct stat& link) {
+    return link.st_uid == geteuid() || link.st_uid == 0;
+}
+
+bool refusesEntry(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+FolderWalk stopped(FolderWalk::End end, int error, std::string at) {
+    FolderWalk walk;
+    walk.end = end;
+    walk.error = error;
+    walk.at = std::move(at);
+    return walk;
+}
+
+// Stopped by error at the folder at: one this user may not enter, or another failure.
+FolderWalk stoppedAt(int error, std::string at) {
+    return stopped(refusesEntry(error) ? FolderWalk::End::NotEntered : FolderWalk::End::Failed, error,
+                   std::move(at));
+}
+
+} // namespace
+
+std::string FolderWalk::problem(const std::string& shown) const {
+    const std::string cause = std::strerror(error);
+    switch (end) {
+    case End::Opened:
+        return {};
+    case End::RefusedLink:
+        if (at == shown)
+            return "the settings folder " + shown + " is a link another user made, which is not followed";
+        return "the way to the settings folder " + shown + " passes " + at +
+               ", a link another user made, which is not followed";
+    case End::NotEntered:
+        if (at.empty())
+            return "the settings folder " + shown + " cannot be entered (" + cause + ")";
+        return "the settings folder " + shown + " cannot be reached: " + at + " cannot be entered (" + cause + ")";
+    case End::NotMade:
+        return "cannot make the settings folder " + shown + " (" + cause + ")";
+    case End::Missing:
+    case End::Failed:
+        break;
+    }
+    return "cannot open the settings folder " + shown + " (" + cause + ")";
+}
+
+FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make) {
+    if (path.empty())
+        return stopped(FolderWalk::End::Missing, ENOENT, path);
+    // The longest path the system itself would take, so a longer one is refused alike everywhere.
+    if (path.size() >= PATH_MAX)
+        return stopped(FolderWalk::End::Failed, ENAMETOOLONG, path);
+    const bool absolute = path[0] == '/';
+    std::deque<std::string> names = namesOf(path);
+    std::string shown = absolute ? "/" : shownFrom;
+    FileDescriptor here(openat(absolute ? AT_FDCWD : from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!here.ok()) {
+        const int error = errno;
+        return stoppedAt(error, names.empty() ? "" : shown.empty() ? "." : shown);
+    }
+    int links = 0;
+    while (!names.empty()) {
+        const std::string name = std::move(names.front());
+        names.pop_front();
+        const std::string stepShown = joined(shown, name);
+        // O_PATH: nothing is opened for reading, and no link is followed.
+        FileDescriptor step(openat(here.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!step.ok() && errno == ENOENT && make) {
+            if (mkdirat(here.get(), name.c_str(), kOwnerOnly) != 0 && errno != EEXIST)
+                return stopped(FolderWalk::End::NotMade, errno, stepShown);
+            step.reset(openat(here.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        }
+        if (!step.ok()) {
+            if (errno == ENOENT)
+                return stopped(FolderWalk::End::Missing, errno, stepShown);
+            // A name refused its look-up: the folder it is in may not be entered.
+            const int error = errno;
+            return stoppedAt(error, !refusesEntry(error) ? stepShown : shown.empty() ? "." : shown);
+        }
+        struct stat info {};
+        // A FUSE mount that lets only the user who mounted it in answers even the look at it with EACCES.
+        if (fstat(step.get(), &info) != 0) {
+            const int error = errno;
+            return stoppedAt(error, names.empty() ? "" : stepShown);
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (!mayFollow(info))
+                return stopped(FolderWalk::End::RefusedLink, 0, stepShown);
+            if (++links > kMaxLinks)
+                return stopped(FolderWalk::End::Failed, ELOOP, stepShown);
+            // The text of the link looked at, not of one put in its place since.
+            char text[PATH_MAX];
+            const ssize_t length = readlinkat(step.get(), "", text, sizeof text);
+            if (length <= 0 || static_cast<size_t>(length) >= sizeof text)
+                return stopped(FolderWalk::End::Failed, length < 0 ? errno : length == 0 ? ENOENT : ENAMETOOLONG,
+                               stepShown);
+            const std::string target(text, static_cast<size_t>(length));
+            std::deque<std::string> more = namesOf(target);
+            names.insert(names.begin(), more.begin(), more.end());
+            // A relative link goes on from the folder it is in, an absolute one from the top.
+            if (target[0] == '/') {
+                here.reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                shown = "/";
+            }
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode))
+            return stopped(FolderWalk::End::Failed, ENOTDIR, stepShown);
+        here = std::move(step);
+        shown = stepShown;
+    }
+    FolderWalk walk;
+    walk.folder.reset(openat(here.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!walk.folder.ok()) {
+        const int error = errno;
+        return stoppedAt(error, "");
+    }
+    walk.end = FolderWalk::End::Opened;
+    walk.at = shown;
+    return walk;
+}
+
+} // namespace platform

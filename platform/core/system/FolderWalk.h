@@ -1,0 +1,39 @@
+#pragma once
+// A folder reached by its path one name at a time, never through a link another user made: a link on
+// the way is followed only when the running user made it or root did. So a run as root that keeps the
+// player's home (sudo -E) never goes where a link the player planted points (their ~/.config made a
+// link to a folder of root's, say), while everyone still follows the system's own links and their own.
+// Each name is opened without following it and looked at through that descriptor, and a link's text is
+// read from the same descriptor, so what is checked is what is used.
+
+#include "system/FileDescriptor.h"
+
+#include <string>
+
+namespace platform {
+
+struct FolderWalk {
+    enum class End {
+        Opened,      // folder is open
+        Missing,     // a name on the way is not there (only where nothing is made)
+        RefusedLink, // a link another user made is on the way
+        NotEntered,  // a folder on the way, or the folder itself, may not be entered by this user
+        NotMade,     // a missing folder on the way could not be made
+        Failed       // anything else: the path is too long, a file stands on the way, a loop of links
+    };
+    End end = End::Failed;
+    FileDescriptor folder; // Opened: the folder, open for reading
+    int error = 0;         // why not, but for RefusedLink
+    std::string at;        // the link, or the folder not entered or made, as a path (empty: the folder itself)
+
+    // What stops the use of the settings folder shown (its path), in one line's words without the
+    // program's name; not escaped yet.
+    std::string problem(const std::string& shown) const;
+};
+
+// Walks path: from a folder open as from (AT_FDCWD for the current one) when it is relative; shownFrom is
+// from's path for what is told ("" for the current folder). With make, a missing folder on the way is
+// made owner-only (0700).
+FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make);
+
+} // namespace platform

@@ -1,0 +1,242 @@
+// The way to the settings, by the built program: a link on the way to the settings folder (from
+// NOMLET2_HOME, XDG_CONFIG_HOME or HOME) or in the folders a link at the store names is followed only
+// when the running user or root made it. A run as root that keeps the player's home never reads or
+// writes where a link the player made leads; it says so in one line and plays without saving. A
+// player still goes through their own links and the system's.
+
+#include "OtherHomes.h"
+
+#include "process/RuntimeDirectory.h"
+
+#include <functional>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using copies::Ended;
+using copies::lines;
+using copies::OneCopyTest;
+using copies::runCopy;
+using homes::kOtherUser;
+using homes::readText;
+using homes::runCopyAsOtherUser;
+using homes::whyTheOtherUserCannotRun;
+using homes::writeOtherUsersScript;
+using homes::writeScript;
+
+constexpr char kSecret[] = "root's own\n";
+
+// Every name and every file's bytes under folder, one level deep: what a run must not change.
+std::vector<std::string> contentsOf(const std::string& folder) {
+    std::vector<std::string> contents;
+    for (const std::string& name : testsupport::entriesOf(folder)) {
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        EXPECT_EQ(lstat(path.c_str(), &info), 0);
+        contents.push_back(name + (S_ISREG(info.st_mode) ? "=" + readText(path) : ""));
+        if (S_ISDIR(info.st_mode))
+            for (const std::string& inner : contentsOf(path))
+                contents.push_back(name + "/" + inner);
+    }
+    return contents;
+}
+
+void linkAs(const std::string& target, const std::string& link, uid_t owner) {
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
+    ASSERT_EQ(lchown(link.c_str(), owner, owner), 0);
+}
+
+// A folder only root may enter, holding a settings folder with a file of root's at the store's name.
+std::string makeRootOnlyFolder(const std::string& path) {
+    EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(mkdir((path + "/nomlet2").c_str(), 0700), 0);
+    std::ofstream(path + "/nomlet2/registry.reg") << kSecret;
+    return path;
+}
+
+// The player (uid 65534) makes their settings folder, or a folder above it, a link to a folder of
+// root's; root runs the game keeping the player's environment (sudo -E). Root's folder keeps its names
+// and bytes, the one line names the link, and the game plays on its defaults.
+TEST_F(OneCopyTest, ARunAsRootGoesThroughNoLinkThePlayerMadeOnTheWayToTheSettingsFolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's needs root to make";
+    struct Case {
+        const char* name;
+        const char* link;   // in the player's folder, to root's folder
+        const char* target; // in root's folder
+        std::function<std::vector<std::string>(const std::string& player)> environment;
+    };
+    const Case cases[] = {
+        {"NOMLET2_HOME the player's link", "nomlet2", "nomlet2",
+         [](const std::string& player) {
+             return std::vector<std::string>{"NOMLET2_HOME=" + player + "/nomlet2"};
+         }},
+        {"the player's ~/.config a link", ".config", "",
+         [](const std::string& player) {
+             return std::vector<std::string>{"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=" + player};
+         }},
+        {"XDG_CONFIG_HOME the player's link", "config", "",
+         [](const std::string& player) {
+             return std::vector<std::string>{"NOMLET2_HOME=", "XDG_CONFIG_HOME=" + player + "/config"};
+         }},
+    };
+    testsupport::ScratchDirectory scratch;
+    const std::string script = writeScript(scratch.path() + "/run.script");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDirectory folder;
+        const std::string roots = makeRootOnlyFolder(folder.path() + "/root-only");
+        const std::string player = folder.path() + "/player";
+        ASSERT_EQ(mkdir(player.c_str(), 0755), 0);
+        ASSERT_EQ(chown(player.c_str(), kOtherUser, kOtherUser), 0);
+        const std::string link = player + "/" + c.link;
+        linkAs(roots + "/" + c.target, link, kOtherUser);
+        const std::vector<std::string> before = contentsOf(folder.path());
+
+        const Ended ended = runCopy({"--script", script}, c.environment(player));
+        EXPECT_EQ(ended.code, 0) << ended.message;
+        EXPECT_EQ(lines(ended.message), 1u) << ended.message;
+        EXPECT_NE(ended.message.find(link), std::string::npos) << ended.message;
+        EXPECT_NE(ended.message.find("a link another user made, which is not followed"), std::string::npos)
+            << ended.message;
+        EXPECT_NE(ended.message.find("nothing is saved this run"), std::string::npos) << ended.message;
+        EXPECT_EQ(contentsOf(folder.path()), before) << "something was read aside, made or changed";
+    }
+}
+
+// Root's own link at the store whose text goes through the player's link to a folder of root's: the
+// link is not followed but set aside, nothing is written where it leads, and the settings are saved in
+// the settings folder.
+TEST_F(OneCopyTest, RootsLinkAtTheStoreThroughAFolderLinkThePlayerMadeWritesNothingWhereItLeads) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's needs root to make";
+    struct Case {
+        const char* name;
+        bool storeThere; // root's folder holds a file at the name the link gives
+    };
+    testsupport::ScratchDirectory scratch;
+    const std::string script = writeScript(scratch.path() + "/run.script");
+    for (const Case& c : {Case{"a file of root's there", true}, Case{"nothing there yet", false}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDirectory folder;
+        const std::string roots = makeRootOnlyFolder(folder.path() + "/root-only") + "/nomlet2";
+        if (!c.storeThere) {
+            ASSERT_EQ(unlink((roots + "/registry.reg").c_str()), 0);
+        }
+        const std::string storeFolder = folder.path() + "/settings";
+        ASSERT_EQ(mkdir(storeFolder.c_str(), 0755), 0);
+        ASSERT_EQ(chown(storeFolder.c_str(), kOtherUser, kOtherUser), 0);
+        linkAs(roots, storeFolder + "/sub", kOtherUser);
+        linkAs("sub/registry.reg", storeFolder + "/registry.reg", 0);
+        const std::vector<std::string> before = contentsOf(roots);
+        testsupport::ScopedVariable variable("NOMLET2_HOME", storeFolder.c_str());
+        restart();
+
+        const Ended ended = runCopy({"--script", script}, {});
+        EXPECT_EQ(ended.code, 0) << ended.message;
+        EXPECT_NE(ended.message.find("is a link through " + storeFolder + "/sub, a link another user made"),
+                  std::string::npos)
+            << ended.message;
+        EXPECT_EQ(ended.message.find("cannot"), std::string::npos) << ended.message;
+        EXPECT_EQ(contentsOf(roots), before) << "something was written where the link leads";
+        struct stat kept {};
+        ASSERT_EQ(lstat((storeFolder + "/registry.reg.bad").c_str(), &kept), 0);
+        EXPECT_TRUE(S_ISLNK(kept.st_mode));
+        struct stat store {};
+        ASSERT_EQ(lstat((storeFolder + "/registry.reg").c_str(), &store), 0);
+        EXPECT_TRUE(S_ISREG(store.st_mode));
+        EXPECT_EQ(storedLaunches(), 1u) << "the run started on the defaults and saved";
+        restart();
+    }
+}
+
+// The player's way may pass their own links and root's (a dotfiles folder, a link the system made):
+// the folder they lead to is made there and the settings are kept, without a word.
+TEST_F(OneCopyTest, APlayerGoesThroughTheirOwnLinksAndRootsOnTheWayToTheSettingsFolder) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+    };
+    for (const Case& c : {Case{"the player's own link", kOtherUser}, Case{"a link of root's", 0}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDirectory folder;
+        ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
+        const std::string real = folder.path() + "/real";
+        ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+        ASSERT_EQ(chown(real.c_str(), kOtherUser, kOtherUser), 0);
+        // Relative, as the program run inside the folder reads it.
+        linkAs("real", folder.path() + "/link", c.linkOwner);
+        const std::string script = writeOtherUsersScript(folder.path());
+
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            const auto [code, message] = runCopyAsOtherUser(folder.path(), {"--script", script}, {}, "link/nomlet2");
+            EXPECT_EQ(code, 0) << message;
+            EXPECT_EQ(message, "");
+        }
+        struct stat link {};
+        ASSERT_EQ(lstat((folder.path() + "/link").c_str(), &link), 0);
+        EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link stays";
+        struct stat store {};
+        ASSERT_EQ(stat((real + "/nomlet2/registry.reg").c_str(), &store), 0);
+        EXPECT_EQ(store.st_uid, kOtherUser);
+        const std::string stored = real + "/nomlet2";
+        testsupport::ScopedVariable variable("NOMLET2_HOME", stored.c_str());
+        EXPECT_EQ(storedLaunches(), 2u) << "a run's launch was not kept";
+        restart();
+    }
+}
+
+// A run as root on the player's plain folder reads it and leaves its store as root's; the player's
+// lock file it uses as it is. The player's next run sets root's store aside and saves its own, and the
+// run after that says nothing.
+TEST_F(OneCopyTest, ARootRunOnThePlayersFolderLeavesAStoreThePlayersNextRunReplaces) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScratchDirectory folder;
+    ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
+    const std::string script = writeOtherUsersScript(folder.path());
+    testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
+    restart();
+    const auto playerRun = [&] { return runCopyAsOtherUser(folder.path(), {"--script", script}, {}); };
+    const std::string lockFile = folder.path() + "/" + platform::lockFileName(u"nomlet_mr_game_mutex");
+
+    const Ended first = playerRun();
+    EXPECT_EQ(first.code, 0) << first.message;
+    EXPECT_EQ(first.message, "");
+    struct stat lock {};
+    ASSERT_EQ(stat(lockFile.c_str(), &lock), 0);
+
+    const Ended root = runCopy({"--script", folder.path() + "/" + script}, {});
+    EXPECT_EQ(root.code, 0) << root.message;
+    EXPECT_EQ(root.message, "") << "the player's files are used as they are";
+    struct stat store {};
+    ASSERT_EQ(stat((folder.path() + "/registry.reg").c_str(), &store), 0);
+    EXPECT_EQ(store.st_uid, 0u);
+    EXPECT_EQ(storedLaunches(), 2u) << "root's run went on from the player's";
+
+    const Ended next = playerRun();
+    EXPECT_EQ(next.code, 0) << next.message;
+    EXPECT_NE(next.message.find("moved aside to ./registry.reg.bad"), std::string::npos) << next.message;
+    const Ended last = playerRun();
+    EXPECT_EQ(last.code, 0) << last.message;
+    EXPECT_EQ(last.message, "");
+
+    ASSERT_EQ(stat((folder.path() + "/registry.reg").c_str(), &store), 0);
+    EXPECT_EQ(store.st_uid, kOtherUser);
+    EXPECT_EQ(storedLaunches(), 2u) << "the player's runs after root's, from the defaults";
+    struct stat lockAfter {};
+    ASSERT_EQ(stat(lockFile.c_str(), &lockAfter), 0);
+    EXPECT_EQ(lockAfter.st_ino, lock.st_ino) << "the player's lock file was replaced";
+    EXPECT_EQ(lockAfter.st_uid, kOtherUser);
+    EXPECT_EQ(testsupport::entriesOf(folder.path()),
+              (std::vector<std::string>{platform::lockFileName(u"nomlet_mr_game_mutex"), "registry.reg",
+                                        "registry.reg.bad", "run.script"}));
+    restart();
+}
+
+} // namespace

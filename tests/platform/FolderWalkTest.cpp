@@ -1,0 +1,152 @@
+// A folder reached by its path one name at a time: the running user's links and root's are followed as
+// the system follows them, another user's stop the way, and every other way to fail is told apart.
+
+#include "system/FolderWalk.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using End = platform::FolderWalk::End;
+
+constexpr uid_t kOtherUser = 65534; // nobody
+
+// The device and inode of what path names (followed by the system), to tell which folder was opened.
+std::pair<dev_t, ino_t> identityOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return {info.st_dev, info.st_ino};
+}
+
+std::pair<dev_t, ino_t> identityOf(int fd) {
+    struct stat info {};
+    EXPECT_EQ(fstat(fd, &info), 0);
+    return {info.st_dev, info.st_ino};
+}
+
+class FolderWalkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch_.path().empty());
+        ASSERT_EQ(mkdir(path("real").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(path("real/inner").c_str(), 0700), 0);
+    }
+
+    std::string path(const std::string& name) const { return scratch_.path() + "/" + name; }
+
+    void link(const std::string& target, const std::string& name, std::optional<uid_t> owner = std::nullopt) {
+        ASSERT_EQ(symlink(target.c_str(), path(name).c_str()), 0) << name;
+        if (owner) {
+            ASSERT_EQ(lchown(path(name).c_str(), *owner, *owner), 0);
+        }
+    }
+
+    testsupport::ScratchDirectory scratch_;
+};
+
+TEST_F(FolderWalkTest, TheUsersOwnLinksAreFollowedAsTheSystemFollowsThem) {
+    link("real", "relative");
+    link(path("real"), "absolute");
+    link("relative/inner/..", "through-dots");
+    link("absolute", "chain");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string same; // the folder it must reach, as the system reads it
+    };
+    const Case cases[] = {
+        {"a plain path", path("real/inner"), path("real/inner")},
+        {"a relative link", path("relative/inner"), path("real/inner")},
+        {"an absolute link", path("absolute/inner"), path("real/inner")},
+        {"dots inside a link", path("through-dots/inner"), path("real/inner")},
+        {"a link to a link", path("chain"), path("real")},
+        {"slashes and dots in the path", path("real//./inner/"), path("real/inner")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", c.path, false);
+        ASSERT_EQ(walk.end, End::Opened) << walk.problem(c.path);
+        EXPECT_EQ(identityOf(walk.folder.get()), identityOf(c.same));
+    }
+}
+
+TEST_F(FolderWalkTest, AMissingFolderIsMadeOwnerOnlyOnlyWhenAskedAndTheRelativePathStartsAtTheFolderGiven) {
+    const int from = open(path("real").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(from, 0);
+    const platform::FolderWalk missing = platform::walkToFolder(from, path("real"), "new/deeper", false);
+    EXPECT_EQ(missing.end, End::Missing);
+    EXPECT_EQ(missing.at, path("real/new"));
+    const platform::FolderWalk made = platform::walkToFolder(from, path("real"), "new/deeper", true);
+    close(from);
+    ASSERT_EQ(made.end, End::Opened);
+    EXPECT_EQ(identityOf(made.folder.get()), identityOf(path("real/new/deeper")));
+    struct stat info {};
+    ASSERT_EQ(stat(path("real/new").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// Each way to fail names where it stopped; none opens anything.
+TEST_F(FolderWalkTest, AFileOnTheWayALoopAndATooLongPathFail) {
+    ASSERT_EQ(close(open(path("file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)), 0);
+    link("loop-b", "loop-a");
+    link("loop-a", "loop-b");
+    struct Case {
+        const char* name;
+        std::string path;
+        int error;
+        std::string at;
+    };
+    const Case cases[] = {
+        {"a file on the way", path("file/inner"), ENOTDIR, path("file")},
+        {"a loop of links", path("loop-a"), ELOOP, ""},
+        {"a path longer than the system takes", std::string(PATH_MAX, 'd'), ENAMETOOLONG, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", c.path, true);
+        EXPECT_EQ(walk.end, End::Failed);
+        EXPECT_EQ(walk.error, c.error);
+        EXPECT_FALSE(walk.folder.ok());
+        if (!c.at.empty()) {
+            EXPECT_EQ(walk.at, c.at);
+        }
+    }
+}
+
+// Another user's link stops the way, also for root, wherever it stands on it. (Root's own links are
+// followed by everyone: the app tests run the player's game through one.)
+TEST_F(FolderWalkTest, AnotherUsersLinkStopsTheWayWhereverItStands) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's needs root to make";
+    link("real", "others", kOtherUser);
+    link("others/inner", "own-through-others");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string refused; // the link named
+    };
+    const Case cases[] = {
+        {"another user's link as the folder", path("others"), path("others")},
+        {"another user's link above the folder", path("others/inner"), path("others")},
+        {"the user's own link whose text goes through another user's", path("own-through-others"),
+         path("others")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", c.path, true);
+        EXPECT_EQ(walk.end, End::RefusedLink);
+        EXPECT_EQ(walk.at, c.refused);
+        EXPECT_FALSE(walk.folder.ok());
+        EXPECT_NE(walk.problem(c.path).find(c.refused), std::string::npos) << walk.problem(c.path);
+    }
+    EXPECT_EQ(testsupport::entriesOf(path("real/inner")), std::vector<std::string>{}) << "something was made";
+}
+
+} // namespace
