@@ -49,14 +49,18 @@ private:
 constexpr int kClosedStreams = -2;
 
 // Starts program with arguments, given the environment as ChildLaunch says; it writes its errors to
-// errorOutput when that is not -1 (or kClosedStreams). 0 when it could not start.
+// errorOutput when that is not -1 (or kClosedStreams), and the rest to output when that is not -1.
+// 0 when it could not start.
 inline pid_t spawnChildProcess(const std::string& program, std::vector<std::string> arguments,
-                               std::vector<std::string> extraEnvironment = {}, int errorOutput = -1) {
+                               std::vector<std::string> extraEnvironment = {}, int errorOutput = -1,
+                               int output = -1) {
     const ChildLaunch launch(program, std::move(arguments), std::move(extraEnvironment));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (errorOutput >= 0)
         posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     if (errorOutput == kClosedStreams) {
         for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             posix_spawn_file_actions_addclose(&actions, stream);
