@@ -3,6 +3,7 @@
 
 #include "WindowTestSupport.h"
 #include "support/ChildTest.h"
+#include "support/HangLimit.h"
 #include "support/TestEnvironment.h"
 #include "window/InstanceChannel.h"
 #include "window/WindowManager.h"
@@ -75,7 +76,7 @@ TEST_F(WindowTest, AClientThatTricklesBytesIsCutOffAfterOneDeadline) {
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     // Each byte comes well within any deadline of its own, so only one for the whole request ends it;
     // the limit only catches a channel that never does.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto limit = std::chrono::steady_clock::now() + testsupport::kHangLimit;
     bool cutOff = false;
     while (!cutOff && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -1,6 +1,8 @@
 #pragma once
 // Runs another program (or this test program again) as a separate process and waits for its end.
 
+#include "support/HangLimit.h"
+
 #include <chrono>
 #include <csignal>
 #include <spawn.h>
@@ -91,7 +93,7 @@ inline int waitForChildProcess(pid_t child, std::chrono::seconds limit) {
 // then killed) or ended by a signal.
 inline int runChildProcess(const std::string& program, std::vector<std::string> arguments,
                            std::vector<std::string> extraEnvironment = {},
-                           std::chrono::seconds limit = std::chrono::seconds(60)) {
+                           std::chrono::seconds limit = kHangLimit) {
     const pid_t child = spawnChildProcess(program, std::move(arguments), std::move(extraEnvironment));
     if (child == 0)
         return -1;

@@ -29,7 +29,7 @@ inline std::string readWholeFile(int fd) {
 // test is a full name, "Suite.Name", not a pattern. The child's errors go where this process's go.
 inline testing::AssertionResult runChildTest(const std::string& test,
                                              std::vector<std::string> extraEnvironment = {},
-                                             std::chrono::seconds limit = std::chrono::seconds(60)) {
+                                             std::chrono::seconds limit = kHangLimit) {
     const int report = memfd_create("child-test-report", MFD_CLOEXEC);
     if (report < 0)
         return testing::AssertionFailure() << "no file for the report of " << test;
