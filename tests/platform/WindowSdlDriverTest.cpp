@@ -6,6 +6,7 @@
 #include "platform/drivers/sdl/SdlDriver.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "support/HangLimit.h"
 #include "window/KeyRepeat.h"
 #include "window/WindowManager.h"
 
@@ -36,6 +37,18 @@ LRESULT CALLBACK countingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Queues a key event stamped with the host time at (SDL_PushEvent would stamp it with the time now,
+// and a busy machine may let any time pass between two pushes).
+void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false, Uint32 at = SDL_GetTicks()) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.timestamp = at;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0);
 }
 
 class SdlDriverTest : public ::testing::Test {
@@ -79,11 +92,10 @@ protected:
     static bool runUntil(HWND main, const std::function<bool()>& done) {
         constexpr UINT_PTR kLookTimer = 1;
         constexpr UINT kLookMs = 10;
-        constexpr DWORD kHangMs = 30000;
         SetTimer(main, kLookTimer, kLookMs, nullptr);
         const DWORD start = GetTickCount();
         MSG msg;
-        while (!done() && GetTickCount() - start < kHangMs && GetMessageW(&msg, nullptr, 0, 0)) {
+        while (!done() && GetTickCount() - start < testsupport::kHangMs && GetMessageW(&msg, nullptr, 0, 0)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -98,11 +110,9 @@ TEST_F(SdlDriverTest, OpensDeliversAKeyToTheProcedureAndPresentsPacedFrames) {
     HWND main = openMainWindow(countingProc, u"SdlCounting", &error, &sdl);
     ASSERT_TRUE(main) << error;
 
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.state = SDL_PRESSED;
-    key.key.keysym.sym = SDLK_LEFT;
-    SDL_PushEvent(&key);
+    // Let go at once: a key held while the loop runs would repeat.
+    pushKey(SDL_KEYDOWN, SDLK_LEFT);
+    pushKey(SDL_KEYUP, SDLK_LEFT);
 
     // A window that asks for a paint in every paint gets one per display frame, not as many as the
     // processor allows. A busy machine may leave frames out, so only the least time is asserted: each
@@ -128,18 +138,6 @@ struct KeyRecorder : platform::InputSink {
     }
     std::string keys;
 };
-
-// Queues a key event stamped with the host time at (SDL_PushEvent would stamp it with the time now,
-// and a busy machine may let any time pass between two pushes).
-void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false, Uint32 at = SDL_GetTicks()) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.timestamp = at;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.sym = key;
-    SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0);
-}
 
 // A burst of presses of one key comes from SDL as a press and repeats, their releases merged away;
 // the host's own repeats come late after the press and are left to the core, which repeats at its own
