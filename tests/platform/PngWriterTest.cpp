@@ -2,8 +2,8 @@
 // stays, whole. Only a regular file at the path is replaced.
 
 #include "gdi/PngWriter.h"
-#include "support/PngFile.h"
 #include "support/HangLimit.h"
+#include "support/PngFile.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
 
