@@ -19,7 +19,8 @@ namespace {
 constexpr int kUsageExitCode = 2;
 constexpr int kNoDriverExitCode = 1;
 constexpr int kNoFolderExitCode = 3;
-// Nothing can be said: stderr is closed and not even /dev/null could stand in for it.
+// A standard stream (stdin, stdout or stderr) is closed and not even /dev/null could stand in for
+// it; nothing is said, since stderr may be the one closed.
 constexpr int kNoStreamsExitCode = 1;
 constexpr int kShowCommand = 5; // SW_SHOW
 constexpr char kProgramName[] = "nomlet2";

@@ -3,6 +3,7 @@
 // whatever modal loop is running. The host window's close button still asks first.
 
 #include "frame/FrameTestSupport.h"
+#include "support/HangLimit.h"
 #include "support/RunningProgram.h"
 
 #include "dialogs/DialogWindow.h"
@@ -26,8 +27,8 @@ using namespace std::chrono_literals;
 
 // Both limits only catch a hang (a question nobody answers, say): an end takes well under a second on
 // a quiet machine, and many times that on a loaded one.
-constexpr auto kStartLimit = 30s;
-constexpr auto kEndLimit = 30s;
+constexpr auto kStartLimit = testsupport::kHangLimit;
+constexpr auto kEndLimit = testsupport::kHangLimit;
 constexpr uint32_t kStoredLaunches = 4;
 
 void pushTerminate() {

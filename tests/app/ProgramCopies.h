@@ -3,6 +3,7 @@
 // offscreen driver) or with a script, what they said and how they ended, and the launches they stored.
 
 #include "frame/FrameTestSupport.h"
+#include "support/HangLimit.h"
 #include "support/RunningProgram.h"
 
 #include <algorithm>
@@ -17,11 +18,11 @@ namespace copies {
 using testsupport::RunningProgram;
 using namespace std::chrono_literals;
 
-// Hang detectors only: a copy starts and ends in well under a second on a quiet machine.
-constexpr auto kStartLimit = 60s;
-constexpr auto kEndLimit = 60s;
-// A later copy costs at most its wait for the running copy's window, however that copy is doing.
-constexpr auto kCopyLimit = 30s;
+// Hang detectors only: a copy starts and ends in well under a second on a quiet machine, and a later
+// copy costs at most its wait for the running copy's window besides.
+constexpr auto kStartLimit = testsupport::kHangLimit;
+constexpr auto kEndLimit = testsupport::kHangLimit;
+constexpr auto kCopyLimit = testsupport::kHangLimit;
 constexpr uint32_t kStoredLaunches = 4;
 
 inline const std::vector<std::string> kDesktopArguments = {"--driver", "sdl"};

@@ -1,6 +1,7 @@
 #include "AudioTestSupport.h"
 #include "platform/drivers/sdl/SdlAudioOutput.h"
 #include "platform/platform.h"
+#include "support/HangLimit.h"
 #include "support/TestEnvironment.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 
 constexpr uint32_t kRate = 11025;
 // Only catches a hang: a clip of a tenth of a second plays in real time.
-constexpr auto kPatience = std::chrono::seconds(30);
+constexpr auto kPatience = testsupport::kHangLimit;
 
 // SDL's dummy driver consumes samples in real time without a sound card, as under CI.
 class SdlAudio : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "WindowTestSupport.h"
 #include "gdi/PngWriter.h"
 #include "support/ChildProcess.h"
+#include "support/HangLimit.h"
 #include "support/TestEnvironment.h"
 
 #include <algorithm>
@@ -289,7 +290,7 @@ ScriptRun runMeasured(const std::string& script, const std::string& home) {
         kProgram, {"--script", script}, {"NOMLET2_HOME=" + home, "XDG_RUNTIME_DIR=" + home, sanitizer});
     if (child == 0)
         return {};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangLimit;
     int status = 0;
     rusage usage{};
     while (wait4(child, &status, WNOHANG, &usage) == 0) {

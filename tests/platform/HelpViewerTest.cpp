@@ -16,6 +16,7 @@
 
 #include "process/HelpViewer.h"
 #include "process/ProcessRecorder.h"
+#include "support/HangLimit.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -112,7 +113,7 @@ protected:
 
     // The viewer runs on its own; the limit only catches one that never writes.
     std::string waitForOutput() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangLimit;
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream in(viewer_ + ".out");
             if (in) {

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "process/RuntimeDirectory.h"
-#include "support/ChildProcess.h"
+#include "support/ChildTest.h"
 #include "support/ScratchHome.h"
 
 namespace {
@@ -237,15 +237,12 @@ TEST_F(NamedMutexTest, OnANetworkHomeTheProcessThatHoldsANameKeepsItWhateverItsO
     if (std::getenv(kOnNetworkHome))
         GTEST_SKIP() << "this process is the one started";
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const int code = testsupport::runChildProcess(
-        "/proc/self/exe",
-        {"--gtest_filter=NamedMutexTest."
-         "OnANetworkHomeASecondHandleInTheProcessNeitherTakesTheNameNorDropsIt"},
+    EXPECT_TRUE(testsupport::runChildTest(
+        "NamedMutexTest.OnANetworkHomeASecondHandleInTheProcessNeitherTakesTheNameNorDropsIt",
         {std::string(kOnNetworkHome) + "=1", std::string("LD_PRELOAD=") + NOMLET2_LOCK_STAND_IN,
          "NOMLET2_TEST_LOCKS=nfs",
          // The stand-in is loaded before the sanitizers' runtime, which refuses to start unless told.
-         "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"});
-    EXPECT_EQ(code, 0) << "the started test failed";
+         "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // stays, whole. Only a regular file at the path is replaced.
 
 #include "gdi/PngWriter.h"
+#include "support/HangLimit.h"
 #include "support/PngFile.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
@@ -152,10 +153,8 @@ TEST(PngWriter, TwoRunsSavingOnePictureAtOnceBothSucceedAndLeaveAWholePicture) {
             fs::remove(path);
         testsupport::RunningProgram first({"--headless", "--script", script}, environments[0]);
         testsupport::RunningProgram second({"--headless", "--script", script}, environments[1]);
-        // Only a hang would take this long.
-        constexpr auto kHang = std::chrono::seconds(120);
-        EXPECT_EQ(first.exitCodeWithin(kHang), 0);
-        EXPECT_EQ(second.exitCodeWithin(kHang), 0);
+        EXPECT_EQ(first.exitCodeWithin(testsupport::kHangLimit), 0);
+        EXPECT_EQ(second.exitCodeWithin(testsupport::kHangLimit), 0);
     }
     const testsupport::PngPixels picture = testsupport::readPng(path);
     EXPECT_EQ(picture.width, 240);

@@ -1,4 +1,5 @@
 #include "platform/threads.h"
+#include "support/HangLimit.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,8 +12,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Limits that only catch a hang: a loaded machine may hold a thread back for seconds.
-constexpr DWORD kHangMs = 30000;
-constexpr auto kHangLimit = 30s;
+using testsupport::kHangLimit;
+using testsupport::kHangMs;
 
 // Polls until done holds or the hang limit passes; whether it holds.
 template <typename Done> bool eventually(Done done) {

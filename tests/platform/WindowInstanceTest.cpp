@@ -2,9 +2,11 @@
 // copy with a main window answers, and copies on different settings folders never meet.
 
 #include "WindowTestSupport.h"
+#include "support/ChildTest.h"
+#include "support/HangLimit.h"
+#include "support/TestEnvironment.h"
 #include "window/InstanceChannel.h"
 #include "window/WindowManager.h"
-#include "support/TestEnvironment.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,12 +17,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -53,20 +51,8 @@ TEST_F(WindowTest, FirstCopyIsRaisedWhenASecondCopyStarts) {
     platform::windowManager().publishWindows();
     ASSERT_TRUE(platform::instanceChannel().listening());
 
-    std::string filter = "--gtest_filter=WindowTest.SecondCopyFindsAndRaisesTheFirstCopysWindow";
-    std::string variable = std::string(kSocketVariable) + "=" + path;
-    std::vector<char*> environment;
-    for (char** e = environ; *e; ++e)
-        environment.push_back(*e);
-    environment.push_back(variable.data());
-    environment.push_back(nullptr);
-    char self[] = "/proc/self/exe";
-    char* argv[] = {self, filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, self, nullptr, nullptr, argv, environment.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second copy failed";
+    EXPECT_TRUE(testsupport::runChildTest("WindowTest.SecondCopyFindsAndRaisesTheFirstCopysWindow",
+                                          {std::string(kSocketVariable) + "=" + path}));
 
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.driver().raiseCount(), 1);
@@ -90,7 +76,7 @@ TEST_F(WindowTest, AClientThatTricklesBytesIsCutOffAfterOneDeadline) {
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     // Each byte comes well within any deadline of its own, so only one for the whole request ends it;
     // the limit only catches a channel that never does.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto limit = std::chrono::steady_clock::now() + testsupport::kHangLimit;
     bool cutOff = false;
     while (!cutOff && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

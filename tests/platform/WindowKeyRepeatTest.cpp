@@ -3,6 +3,7 @@
 // Shift neither repeats nor stops the key that does; the help key opens help once per press.
 
 #include "WindowTestSupport.h"
+#include "platform/system.h"
 #include "window/KeyRepeat.h"
 
 #include <vector>
@@ -24,9 +25,12 @@ protected:
         main = makeTopLevel();
         session.runUntilIdle();
         handler() = [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-            if (message == WM_KEYDOWN)
-                downs.push_back(KeyDown{wParam, session.now(), (HIWORD(lParam) & KF_REPEAT) != 0,
-                                        static_cast<int>(LOWORD(lParam))});
+            if (message == WM_KEYDOWN) {
+                const bool wasDown = (HIWORD(lParam) & KF_REPEAT) != 0;
+                downs.push_back(KeyDown{wParam, session.now(), wasDown, static_cast<int>(LOWORD(lParam))});
+                if (!wasDown)
+                    Sleep(stallOnPressMs);
+            }
             if (message == WM_CHAR)
                 charsRepeated.push_back((HIWORD(lParam) & KF_REPEAT) != 0);
             return std::nullopt;
@@ -43,6 +47,8 @@ protected:
     }
 
     HWND main = nullptr;
+    // How long the procedure takes over a press, on the virtual clock.
+    uint32_t stallOnPressMs = 0;
     std::vector<KeyDown> downs;
     std::vector<bool> charsRepeated;
 };
@@ -70,6 +76,23 @@ TEST_F(KeyRepeatTest, AHeldKeyRepeatsAfterTheDelayAtTheRateWithThePreviousStateB
     ASSERT_EQ(charsRepeated.size(), held.size()) << "every Backspace types its character";
     EXPECT_FALSE(charsRepeated[0]);
     EXPECT_TRUE(charsRepeated[1]) << "the character of a repeat says so too";
+}
+
+// A loop that comes back late, past the delay and several repeats, gets one repeat for all it missed
+// at once, then the rest on the rate's grid counted from the press: no burst to catch up, no drift.
+TEST_F(KeyRepeatTest, ALoopThatStallsPastSeveralRepeatsGetsOneRepeatForThemThenKeepsTheRate) {
+    stallOnPressMs = KeyRepeat::kDelayMs + 210; // six repeats and a bit
+    session.keyDown(VK_BACK, u'\b');
+    ASSERT_TRUE(session.runUntilIdle());
+    ASSERT_TRUE(session.advance(100));
+    session.keyUp(VK_BACK);
+    ASSERT_TRUE(session.advance(1000));
+
+    std::vector<uint32_t> times;
+    for (const KeyDown& down : downsOf(VK_BACK))
+        times.push_back(down.at);
+    // The press, the one repeat for the stall, then the grid: 500 ms and every 1/30 s after it.
+    EXPECT_EQ(times, (std::vector<uint32_t>{0, 710, 733, 766, 800}));
 }
 
 TEST_F(KeyRepeatTest, OnlyTheLastKeyPressedRepeatsAndShiftNeitherRepeatsNorStopsIt) {

@@ -4,14 +4,20 @@
 #include "platform/drivers/headless/HeadlessDriver.h"
 #include "platform/drivers/sdl/Letterbox.h"
 #include "platform/drivers/sdl/SdlDriver.h"
+#include "platform/system.h"
 #include "platform/window.h"
+#include "support/HangLimit.h"
+#include "window/KeyRepeat.h"
 #include "window/WindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,18 @@ LRESULT CALLBACK countingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Queues a key event stamped with the host time at (SDL_PushEvent would stamp it with the time now,
+// and a busy machine may let any time pass between two pushes).
+void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false, Uint32 at = SDL_GetTicks()) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.timestamp = at;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0);
 }
 
 class SdlDriverTest : public ::testing::Test {
@@ -69,14 +87,20 @@ protected:
         return main;
     }
 
-    // Runs the program's loop for a stretch of host time.
-    static void runFor(HWND main, uint32_t ms) {
-        SetTimer(main, 1, ms, nullptr);
+    // Runs the program's loop until done holds, looking at least every few milliseconds; false when
+    // it does not hold within a limit that only catches a hang.
+    static bool runUntil(HWND main, const std::function<bool()>& done) {
+        constexpr UINT_PTR kLookTimer = 1;
+        constexpr UINT kLookMs = 10;
+        SetTimer(main, kLookTimer, kLookMs, nullptr);
+        const DWORD start = GetTickCount();
         MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) {
+        while (!done() && GetTickCount() - start < testsupport::kHangMs && GetMessageW(&msg, nullptr, 0, 0)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
+        KillTimer(main, kLookTimer);
+        return done();
     }
 };
 
@@ -86,22 +110,23 @@ TEST_F(SdlDriverTest, OpensDeliversAKeyToTheProcedureAndPresentsPacedFrames) {
     HWND main = openMainWindow(countingProc, u"SdlCounting", &error, &sdl);
     ASSERT_TRUE(main) << error;
 
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.state = SDL_PRESSED;
-    key.key.keysym.sym = SDLK_LEFT;
-    SDL_PushEvent(&key);
+    // Let go at once: a key held while the loop runs would repeat.
+    pushKey(SDL_KEYDOWN, SDLK_LEFT);
+    pushKey(SDL_KEYUP, SDLK_LEFT);
 
-    // Run the loop for a fixed stretch of host time: a window that asks for a paint in every paint
-    // gets one per display frame, not as many as the processor allows.
-    constexpr uint32_t kRunMs = 200;
+    // A window that asks for a paint in every paint gets one per display frame, not as many as the
+    // processor allows. A busy machine may leave frames out, so only the least time is asserted: each
+    // paint in a frame of its own puts the first and the last more than kPaints - 2 frames apart.
+    constexpr int kPaints = 6;
     keysSeen = paintsSeen = 0;
-    runFor(main, kRunMs);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runUntil(main, [] { return paintsSeen >= kPaints; }));
+    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(keysSeen, 1);
     EXPECT_GE(sdl->presentCount(), 1);
-    uint32_t frameMs = sdl->frameMicros() / 1000;
-    EXPECT_LE(paintsSeen, static_cast<int>(kRunMs / frameMs) + 2);
-    EXPECT_GE(paintsSeen, 2);
+    // Less the millisecond that the platform's clock may cut off each end.
+    const auto frames = std::chrono::microseconds(sdl->frameMicros()) * (kPaints - 2);
+    EXPECT_GT(took, frames - std::chrono::milliseconds(1));
 }
 
 struct KeyRecorder : platform::InputSink {
@@ -114,15 +139,6 @@ struct KeyRecorder : platform::InputSink {
     std::string keys;
 };
 
-void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
 // A burst of presses of one key comes from SDL as a press and repeats, their releases merged away;
 // the host's own repeats come late after the press and are left to the core, which repeats at its own
 // pace under every driver.
@@ -130,50 +146,87 @@ TEST_F(SdlDriverTest, AQuickBurstIsSeparatePressesAndTheHostsOwnRepeatsAreDroppe
     std::string error;
     auto sdl = platform::SdlDriver::open(SIZE{240, 320}, &error);
     ASSERT_TRUE(sdl) << error;
+    const Uint32 start = SDL_GetTicks();
     KeyRecorder burst;
-    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
-    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true);
-    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true);
-    pushKey(SDL_KEYUP, SDLK_BACKSPACE);
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, false, start);
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true, start + 10);
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true, start + 20);
+    pushKey(SDL_KEYUP, SDLK_BACKSPACE, false, start + 30);
     sdl->poll(burst);
     EXPECT_EQ(burst.keys, "DUDUDU");
 
-    KeyRecorder held;
-    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
-    sdl->poll(held);
     constexpr Uint32 kHostRepeatDelayMs = 150;
-    SDL_Delay(kHostRepeatDelayMs);
-    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true);
-    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true);
-    pushKey(SDL_KEYUP, SDLK_BACKSPACE);
+    const Uint32 pressed = start + 1000;
+    KeyRecorder held;
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, false, pressed);
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true, pressed + kHostRepeatDelayMs);
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE, true, pressed + kHostRepeatDelayMs + 30);
+    pushKey(SDL_KEYUP, SDLK_BACKSPACE, false, pressed + kHostRepeatDelayMs + 40);
     sdl->poll(held);
     EXPECT_EQ(held.keys, "DU");
 }
 
-struct HeldKeyCount {
+// What reached the window of a held Left, in the platform's milliseconds.
+struct HeldKey {
     int fresh = 0;
     int repeats = 0;
+    DWORD firstRepeatAt = 0;
+    DWORD stallMs = 0; // how long the procedure takes over the press
+    DWORD stallEnd = 0;
 };
-HeldKeyCount heldLeft;
+HeldKey heldLeft;
 
 LRESULT CALLBACK heldKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN && wParam == VK_LEFT)
-        ++((HIWORD(lParam) & KF_REPEAT) ? heldLeft.repeats : heldLeft.fresh);
+    if (message == WM_KEYDOWN && wParam == VK_LEFT) {
+        if (!(HIWORD(lParam) & KF_REPEAT)) {
+            ++heldLeft.fresh;
+            Sleep(heldLeft.stallMs);
+            heldLeft.stallEnd = GetTickCount();
+        } else if (heldLeft.repeats++ == 0) {
+            heldLeft.firstRepeatAt = GetTickCount();
+        }
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-TEST_F(SdlDriverTest, AKeyHeldInTheWindowRepeatsWithThePreviousStateBit) {
+// The time a procedure takes over the press of a held key: none, or past the delay and several
+// repeats, as a loop on a busy machine may run late.
+class SdlHeldKeyTest : public SdlDriverTest, public testing::WithParamInterface<DWORD> {};
+
+// A held key repeats after the delay, each time with the previous-state bit; a loop that runs late
+// gets one repeat for all it missed, not a burst of them. The exact rate is the virtual clock's to
+// test: here a busy machine makes any loop late, so only what holds under any load is asserted.
+TEST_P(SdlHeldKeyTest, RepeatsAfterTheDelayWithThePreviousStateBitAndALateLoopGetsOneForAllItMissed) {
+    using platform::KeyRepeat;
+    constexpr DWORD kHeldMs = 1000;
     std::string error;
     HWND main = openMainWindow(heldKeyProc, u"SdlHeldKey", &error);
     ASSERT_TRUE(main) << error;
-    heldLeft = HeldKeyCount{};
+    heldLeft = HeldKey{};
+    heldLeft.stallMs = GetParam();
+    const DWORD pushed = GetTickCount();
     pushKey(SDL_KEYDOWN, SDLK_LEFT);
-    runFor(main, 800);
+    const auto heldLongEnough = [pushed] {
+        return heldLeft.repeats >= 1 && GetTickCount() - pushed >= kHeldMs;
+    };
+    ASSERT_TRUE(runUntil(main, heldLongEnough));
+    const DWORD end = GetTickCount();
+
     EXPECT_EQ(heldLeft.fresh, 1);
-    // Ten repeats fall in the time; a busy machine may run the loop too late for some of them.
-    EXPECT_GE(heldLeft.repeats, 2);
-    EXPECT_LE(heldLeft.repeats, 10);
+    EXPECT_GE(heldLeft.firstRepeatAt - pushed, KeyRepeat::kDelayMs) << "a repeat before the delay";
+    // Each repeat after the first lies on the rate's grid after the loop came back: one per period
+    // from then, and one more for the part of a period at each end.
+    const DWORD back = std::max(pushed + KeyRepeat::kDelayMs, heldLeft.stallEnd);
+    EXPECT_LE(heldLeft.repeats, 2 + int((end - back) * KeyRepeat::kRepeatsPerSecond / 1000))
+        << "a burst of the repeats the loop missed";
 }
+
+constexpr DWORD kPastTheDelay =
+    platform::KeyRepeat::kDelayMs + 6 * 1000 / platform::KeyRepeat::kRepeatsPerSecond;
+INSTANTIATE_TEST_SUITE_P(Stalls, SdlHeldKeyTest, testing::Values(0, kPastTheDelay),
+                         [](const testing::TestParamInfo<DWORD>& stall) {
+                             return stall.param ? "ProcedureTakesPastTheDelayOverThePress" : "LoopOnTime";
+                         });
 
 // The colour the window surface holds at host pixel (x, y), as 0xRRGGBB.
 uint32_t windowPixel(SDL_Surface* surface, int x, int y) {

@@ -6,7 +6,7 @@
 
 #include "DeviceProfile.h"
 #include "StartupOptions.h"
-#include "support/ChildProcess.h"
+#include "support/ChildTest.h"
 
 #include <cstdlib>
 #include <string>
@@ -90,9 +90,8 @@ TEST(ScreenReviewPictures, EveryLayoutGetsItsPictures) {
         GTEST_SKIP() << "this process shows one layout";
     for (const char* layout : kLayouts) {
         SCOPED_TRACE(layout);
-        EXPECT_EQ(testsupport::runChildProcess("/proc/self/exe", {"--gtest_filter=ScreenReview.*"},
-                                               {std::string(kLayoutVariable) + "=" + layout}),
-                  0);
+        EXPECT_TRUE(testsupport::runChildTest("ScreenReview.ThreeScreensOnOneLayout",
+                                              {std::string(kLayoutVariable) + "=" + layout}));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "audio/AudioTestSupport.h"
 #include "sound/WaveOutPlayer.h"
+#include "support/HangLimit.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -23,7 +24,7 @@ public:
 
     // Once the request is no longer pending, its write has returned. The limit only catches a hang.
     static bool waitUntilWritten() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto deadline = std::chrono::steady_clock::now() + testsupport::kHangLimit;
         while (pending()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;

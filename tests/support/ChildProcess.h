@@ -1,6 +1,8 @@
 #pragma once
 // Runs another program (or this test program again) as a separate process and waits for its end.
 
+#include "support/HangLimit.h"
+
 #include <chrono>
 #include <csignal>
 #include <spawn.h>
@@ -49,14 +51,18 @@ private:
 constexpr int kClosedStreams = -2;
 
 // Starts program with arguments, given the environment as ChildLaunch says; it writes its errors to
-// errorOutput when that is not -1 (or kClosedStreams). 0 when it could not start.
+// errorOutput when that is not -1 (or kClosedStreams), and the rest to output when that is not -1.
+// 0 when it could not start.
 inline pid_t spawnChildProcess(const std::string& program, std::vector<std::string> arguments,
-                               std::vector<std::string> extraEnvironment = {}, int errorOutput = -1) {
+                               std::vector<std::string> extraEnvironment = {}, int errorOutput = -1,
+                               int output = -1) {
     const ChildLaunch launch(program, std::move(arguments), std::move(extraEnvironment));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (errorOutput >= 0)
         posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     if (errorOutput == kClosedStreams) {
         for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             posix_spawn_file_actions_addclose(&actions, stream);
@@ -87,7 +93,7 @@ inline int waitForChildProcess(pid_t child, std::chrono::seconds limit) {
 // then killed) or ended by a signal.
 inline int runChildProcess(const std::string& program, std::vector<std::string> arguments,
                            std::vector<std::string> extraEnvironment = {},
-                           std::chrono::seconds limit = std::chrono::seconds(60)) {
+                           std::chrono::seconds limit = kHangLimit) {
     const pid_t child = spawnChildProcess(program, std::move(arguments), std::move(extraEnvironment));
     if (child == 0)
         return -1;

@@ -1,11 +1,12 @@
 #pragma once
 // A scripted headless run: one command per line, fed to the program whenever it waits for input.
-// Commands: key NAME, keydown NAME, keyup NAME (a key held between them repeats as the clock moves), tap X Y,
-// type TEXT, wait MS, frames N, menu TITLE/ENTRY[/ENTRY], click ID (taps the control of the topmost dialog),
-// answer BUTTON [TEXT] (ok, cancel, yes or no, for the dialog or message box open now, or else the next to
-// open, TEXT typed into it first), screenshot FILE (once pending paints reached the screen), expect-window
-// TITLE, expect-pixel X Y RRGGBB, expect-focus ID (the control of the topmost dialog with that id has the
-// focus), quit.
+// Commands: key NAME, keydown NAME, keyup NAME (a key held between them repeats as the clock
+// moves), tap X Y, wheel X Y NOTCHES (the mouse wheel over a point, away from the player positive),
+// type TEXT, wait MS, frames N, menu TITLE/ENTRY[/ENTRY], click ID (taps the control of the topmost
+// dialog), answer BUTTON [TEXT] (ok, cancel, yes or no, for the dialog or message box open now, or
+// else the next to open, TEXT typed into it first), screenshot FILE (once pending paints reached the
+// screen), expect-window TITLE, expect-pixel X Y RRGGBB, expect-focus ID (the control of the topmost
+// dialog with that id has the focus), quit.
 
 #include "Driver.h"
 #include "MenuChooser.h"
