@@ -25,8 +25,9 @@ constexpr uint16_t kTipsCaptionStringId = 2110;
 
 // The troubleshooter's pages, in order: welcome, keys, speed, sound, support.
 constexpr TipsPage kTroubleshooterPages[] = {
-    {1960, 61811, kTipsCaptionStringId}, {1951, 2100, kTipsCaptionStringId}, {1952, 2101, kTipsCaptionStringId},
-    {1953, 2103, kTipsCaptionStringId},  {1954, 2104, kTipsCaptionStringId},
+    {1960, 61811, kTipsCaptionStringId}, {1951, 2100, kTipsCaptionStringId},
+    {1952, 2101, kTipsCaptionStringId},  {1953, 2103, kTipsCaptionStringId},
+    {1954, 2104, kTipsCaptionStringId},
 };
 
 } // namespace

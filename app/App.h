@@ -2,9 +2,9 @@
 // The application: the one frame of the run, which also owns the champions table, the sound player
 // and the progress of the running game, and runs the message loop that drives everything.
 
-#include "game/GameProgress.h"
 #include "data/ResString.h"
 #include "frame/ScreenFrame.h"
+#include "game/GameProgress.h"
 
 #include <memory>
 

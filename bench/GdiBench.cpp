@@ -1,7 +1,7 @@
 // Block transfer speed beside memcpy, and the transparent copy beside a plain copy of the same size.
 
-#include "toolkit/DrawTransparent.h"
 #include "platform/platform.h"
+#include "toolkit/DrawTransparent.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,8 +15,8 @@ LRESULT CALLBACK gameLikeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return DefWindowProcW(hwnd, message, wParam, lParam);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
-           backBuffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, backBuffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
     EndPaint(hwnd, &ps);
     RECT heartbeat{100, 100, 105, 105};
     InvalidateRect(hwnd, &heartbeat, FALSE);
@@ -29,8 +29,8 @@ void BM_HeadlessPaintPerFrame(benchmark::State& state) {
     wc.lpfnWndProc = gameLikeProc;
     wc.lpszClassName = u"BenchWindow";
     RegisterClassW(&wc);
-    HWND main = CreateWindowExW(0, u"BenchWindow", u"Bench", WS_VISIBLE, 0, 0, 240, 295, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND main = CreateWindowExW(0, u"BenchWindow", u"Bench", WS_VISIBLE, 0, 0, 240, 295, nullptr, nullptr,
+                                nullptr, nullptr);
     HDC screen = GetDC(main);
     backBuffer = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 240, 295);

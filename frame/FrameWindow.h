@@ -22,7 +22,7 @@ public:
     static constexpr uint16_t kCommandExit = 61833;
     static constexpr uint16_t kCommandChampionsDialog = 61835; // no menu entry sends it
     static constexpr uint16_t kCommandHelpContents = 61837;
-    static constexpr uint16_t kCommandInfoDialog = 61839; // no menu entry sends it
+    static constexpr uint16_t kCommandInfoDialog = 61839;     // no menu entry sends it
     static constexpr uint16_t kCommandTroubleshooter = 61840; // the application opens it
     // The timer of the base loop; the screens get its ticks.
     static constexpr UINT_PTR kScreenTimerId = 12345;

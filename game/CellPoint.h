@@ -14,9 +14,13 @@ struct CellPoint {
     }
 };
 
-inline bool operator==(CellPoint a, CellPoint b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(CellPoint a, CellPoint b) {
+    return a.x == b.x && a.y == b.y;
+}
 
-inline void clearCellPoint(CellPoint* point) { *point = CellPoint{}; }
+inline void clearCellPoint(CellPoint* point) {
+    *point = CellPoint{};
+}
 
 inline CellPoint makeCellPoint(CellPoint* point, uint8_t x, uint8_t y) {
     *point = CellPoint{x, y};

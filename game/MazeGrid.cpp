@@ -13,7 +13,9 @@ constexpr uint16_t kEnergizerOffset = 18;
 constexpr uint16_t kGateOffset = 16;
 constexpr uint16_t kGateVerticalOffset = 17;
 
-constexpr uint8_t code(CellKind kind) { return static_cast<uint8_t>(kind); }
+constexpr uint8_t code(CellKind kind) {
+    return static_cast<uint8_t>(kind);
+}
 
 // Wall piece for each mask of wall-like neighbours (1 left, 2 right, 4 up, 8 down).
 constexpr uint8_t kWallPieceForMask[16] = {13, 18, 19, 10, 20, 22, 23, 16, 21, 24, 25, 17, 11, 14, 15, 12};

@@ -23,8 +23,8 @@ void AboutScreen::onInitialUpdate() {
     font_.build(kFontFace, l->aboutLineHeight, l->textColor, l->textBackColor, kFontWeight, 0, 0, 0);
     const Bitmap* pressed = pictures_.get(kOkPressedPicture, BitmapCache::Load, instance());
     const Bitmap* normal = pictures_.get(kOkPicture, BitmapCache::Load, instance());
-    okButton_.create(window(), kCommandOk, l->aboutOkX, l->aboutOkY, l->aboutOkWidth, l->aboutOkHeight, normal,
-                     pressed, normal, pressed, 0, 0);
+    okButton_.create(window(), kCommandOk, l->aboutOkX, l->aboutOkY, l->aboutOkWidth, l->aboutOkHeight,
+                     normal, pressed, normal, pressed, 0, 0);
     addChild(kCommandOk, okButton_.handle());
     InvalidateRect(okButton_.handle(), nullptr, TRUE);
     // The page itself waits for onStart, which knows which page to draw.
@@ -46,8 +46,8 @@ void AboutScreen::paint(HDC dc, uint16_t flags, RedrawParam parameter) {
     drawScreenPicture(*this, pictures_, dc, title, l->aboutTitleX, l->aboutTitleY, l->aboutTitleWidth,
                       l->aboutTitleHeight);
     if (l->aboutBannerShown)
-        drawScreenPicture(*this, pictures_, dc, kBannerPicture, l->aboutBannerX, l->aboutBannerY, l->bannerWidth,
-                          l->bannerHeight);
+        drawScreenPicture(*this, pictures_, dc, kBannerPicture, l->aboutBannerX, l->aboutBannerY,
+                          l->bannerWidth, l->bannerHeight);
 
     const UINT firstString = completed_ ? kCompletionFirstStringId : kAboutFirstStringId;
     WCHAR text[kResStringSize];

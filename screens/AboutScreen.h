@@ -30,7 +30,8 @@ public:
     ~AboutScreen() override;
 
     // Keeps the settings (nothing on the page reads them), then makes the screen.
-    void create(HINSTANCE instance, HWND window, Model* model, const ScreenLayout* layout, Settings* settings);
+    void create(HINSTANCE instance, HWND window, Model* model, const ScreenLayout* layout,
+                Settings* settings);
 
     LRESULT onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT onInitMenuPopup(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -37,8 +37,8 @@ void MainMenuScreen::onInitialUpdate() {
     redraw(kPaintAll, 0);
 }
 
-void MainMenuScreen::addMenuButton(uint16_t command, uint16_t normalId, uint16_t pressedId, uint16_t disabledId,
-                                   uint16_t disabledPressedId, int index) {
+void MainMenuScreen::addMenuButton(uint16_t command, uint16_t normalId, uint16_t pressedId,
+                                   uint16_t disabledId, uint16_t disabledPressedId, int index) {
     if (index < 0 || index >= kButtonCount)
         return;
     Bitmap* pictures = buttonPictures_[index];
@@ -51,8 +51,8 @@ void MainMenuScreen::addMenuButton(uint16_t command, uint16_t normalId, uint16_t
     pictures[0].size(&width, &height);
     const ScreenLayout* l = layout();
     BitmapButton& button = buttons_[index];
-    button.create(window(), command, l->menuButtonX, l->menuButtonY + index * l->menuButtonPitch, width, height,
-                  &pictures[0], &pictures[1], &pictures[2], &pictures[3], 0, 0);
+    button.create(window(), command, l->menuButtonX, l->menuButtonY + index * l->menuButtonPitch, width,
+                  height, &pictures[0], &pictures[1], &pictures[2], &pictures[3], 0, 0);
     addChild(command, button.handle());
 }
 

@@ -28,11 +28,8 @@ public:
     };
     // Top to bottom: start, records, options, about, exit.
     static constexpr MenuButton kButtons[kButtonCount] = {
-        {kCommandNewGame, 1000, 1010},
-        {kCommandChampions, 1002, 1012},
-        {kCommandOptions, 1001, 1011},
-        {kCommandAbout, 1003, 1013},
-        {FrameWindow::kCommandExit, 1004, 1014},
+        {kCommandNewGame, 1000, 1010}, {kCommandChampions, 1002, 1012},         {kCommandOptions, 1001, 1011},
+        {kCommandAbout, 1003, 1013},   {FrameWindow::kCommandExit, 1004, 1014},
     };
 
     // The ticker: a first page that starts the run, then the pages added behind it.
@@ -49,7 +46,8 @@ public:
     ~MainMenuScreen() override;
 
     // Keeps the settings, makes the screen with its buttons, and starts the ticker.
-    void create(HINSTANCE instance, HWND window, Model* model, const ScreenLayout* layout, Settings* settings);
+    void create(HINSTANCE instance, HWND window, Model* model, const ScreenLayout* layout,
+                Settings* settings);
 
     LRESULT onCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT onInitMenuPopup(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -76,8 +74,8 @@ public:
 private:
     void showButtons(int showCommand);
 
-    Settings* settings_ = nullptr; // not owned; nothing on the menu reads it
-    HintBox* ticker_ = nullptr;    // owned, while the ticker runs
+    Settings* settings_ = nullptr;          // not owned; nothing on the menu reads it
+    HintBox* ticker_ = nullptr;             // owned, while the ticker runs
     ColorBitmapFont* tickerFont_ = nullptr; // owned, while the ticker runs
     BitmapCache banner_;
     Bitmap buttonPictures_[kButtonCount][kPicturesPerButton];

@@ -1,8 +1,8 @@
 // Where the test program keeps the pictures it writes: the folder the run is given, else one in the
 // run's settings home, so two runs side by side never write the same file.
 
-#include "support/TestEnvironment.h"
 #include "support/TestOutput.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

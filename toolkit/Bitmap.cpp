@@ -5,7 +5,9 @@ namespace {
 constexpr int kBitmapRecordSize = 24;
 } // namespace
 
-Bitmap::~Bitmap() { release(); }
+Bitmap::~Bitmap() {
+    release();
+}
 
 bool Bitmap::loadResource(uint32_t id, HINSTANCE instance) {
     release();

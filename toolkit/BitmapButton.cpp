@@ -37,11 +37,12 @@ LRESULT BitmapButton::drawItem(HWND, UINT msg, WPARAM, LPARAM lParam) {
         return 0;
 
     const bool pressed = (item->itemState & ODS_SELECTED) != 0;
-    const Bitmap* picture = disabled_ ? (pressed ? disabledPressed_ : disabledPicture_)
-                                      : (pressed ? pressed_ : normal_);
+    const Bitmap* picture =
+        disabled_ ? (pressed ? disabledPressed_ : disabledPicture_) : (pressed ? pressed_ : normal_);
     RECT frame = item->rcItem;
     if (flags_ & kFlagPushFrame)
-        DrawFrameControl(item->hDC, &frame, DFC_BUTTON, pressed ? DFCS_BUTTONPUSH | DFCS_PUSHED : DFCS_BUTTONPUSH);
+        DrawFrameControl(item->hDC, &frame, DFC_BUTTON,
+                         pressed ? DFCS_BUTTONPUSH | DFCS_PUSHED : DFCS_BUTTONPUSH);
     if (!picture || !picture->handle())
         return 1;
 

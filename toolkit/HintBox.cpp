@@ -71,7 +71,8 @@ bool HintBox::create(HINSTANCE instance, HWND parent, int32_t x, int32_t y, int3
     return true;
 }
 
-void HintBox::setText(LPCWSTR text, uint16_t pageDelay, HintBoxMode mode, uint16_t repeats, HintBoxAlign align) {
+void HintBox::setText(LPCWSTR text, uint16_t pageDelay, HintBoxMode mode, uint16_t repeats,
+                      HintBoxAlign align) {
     if (!handle())
         return;
     deletePages();

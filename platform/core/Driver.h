@@ -43,7 +43,7 @@ struct InputEvent {
 
 // Where drivers put host input; any thread may push.
 class InputSink {
-  public:
+public:
     virtual ~InputSink() = default;
     virtual void push(const InputEvent& event) = 0;
 };
@@ -64,7 +64,7 @@ struct IconPixels {
 };
 
 class Driver {
-  public:
+public:
     virtual ~Driver() = default;
 
     // Shows the screen; only the pixels inside the changed rectangles (screen coordinates, none

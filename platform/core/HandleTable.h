@@ -69,7 +69,9 @@ public:
         return object;
     }
 
-    template <typename H> std::unique_ptr<T> remove(H handle) { return remove(reinterpret_cast<uintptr_t>(handle)); }
+    template <typename H> std::unique_ptr<T> remove(H handle) {
+        return remove(reinterpret_cast<uintptr_t>(handle));
+    }
 
     size_t liveCount() const {
         std::lock_guard lock(mutex_);
@@ -83,7 +85,8 @@ public:
             std::lock_guard lock(mutex_);
             for (size_t i = 0; i < slots_.size(); ++i)
                 if (slots_[i].object)
-                    live.emplace_back(encode(static_cast<uint32_t>(i), slots_[i].generation), slots_[i].object.get());
+                    live.emplace_back(encode(static_cast<uint32_t>(i), slots_[i].generation),
+                                      slots_[i].object.get());
         }
         for (auto& [handle, object] : live)
             f(handle, object);
@@ -120,6 +123,8 @@ private:
     std::vector<uint32_t> free_;
 };
 
-template <typename H> inline H toHandle(uintptr_t value) { return reinterpret_cast<H>(value); }
+template <typename H> inline H toHandle(uintptr_t value) {
+    return reinterpret_cast<H>(value);
+}
 
 } // namespace platform

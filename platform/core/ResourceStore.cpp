@@ -15,7 +15,9 @@ std::vector<Table>& tables() {
     return all;
 }
 
-char16_t foldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c; }
+char16_t foldAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c;
+}
 
 bool sameTypeName(const char16_t* a, const char16_t* b) {
     if (!a || !b)
@@ -28,7 +30,9 @@ bool sameTypeName(const char16_t* a, const char16_t* b) {
 
 } // namespace
 
-void registerResources(const ResourceEntry* entries, size_t count) { tables().push_back({entries, count}); }
+void registerResources(const ResourceEntry* entries, size_t count) {
+    tables().push_back({entries, count});
+}
 
 const ResourceEntry* findResourceEntry(uint32_t type, const char16_t* typeName, uint32_t id) {
     for (const Table& table : tables())

@@ -107,7 +107,8 @@ protected:
         for (int y = 0; same && y < size.bmHeight; ++y) {
             for (int x = 0; same && x < size.bmWidth; ++x) {
                 const COLORREF c = GetPixel(dc, x, y);
-                const uint32_t rgb = (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+                const uint32_t rgb =
+                    (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
                 same = session.pixel(place.left + x, place.top + y) == rgb;
             }
         }
@@ -153,8 +154,7 @@ TEST_F(AppDialogCommandsTest, OnlyTheVeryFirstStartOpensTheTroubleshooterByItsel
         fresh.confirmations = 0;
         DialogApp app(&log);
         std::u16string opened;
-        runWith(app,
-                {[&] {
+        runWith(app, {[&] {
                     opened = topCaption();
                     if (session.topDialog())
                         session.click(TipsDialog::kCloseId);
@@ -222,7 +222,8 @@ TEST_F(AppDialogCommandsTest, TheKeyboardReadsTheTroubleshooterWithTabToNextAndS
     auto note = [&] {
         captions.push_back(topCaption());
         HWND focus = GetFocus();
-        focused.push_back(focus && GetParent(focus) == session.topDialog() ? GetWindowLongW(focus, GWL_ID) : 0);
+        focused.push_back(focus && GetParent(focus) == session.topDialog() ? GetWindowLongW(focus, GWL_ID)
+                                                                           : 0);
     };
     auto noteAndPress = [&](UINT vk, WCHAR ch) {
         return [&, vk, ch] {
@@ -230,14 +231,14 @@ TEST_F(AppDialogCommandsTest, TheKeyboardReadsTheTroubleshooterWithTabToNextAndS
             session.key(vk, ch);
         };
     };
-    runWith(app, {[&] { EXPECT_TRUE(session.chooseMenu(u"Help/TroubleShooter")); }, noteAndPress(VK_TAB, u'\t'),
-                  noteAndPress(VK_TAB, u'\t'), noteAndPress(VK_SPACE, u' '), noteAndPress(VK_SPACE, u' '),
+    runWith(app, {[&] { EXPECT_TRUE(session.chooseMenu(u"Help/TroubleShooter")); },
+                  noteAndPress(VK_TAB, u'\t'), noteAndPress(VK_TAB, u'\t'), noteAndPress(VK_SPACE, u' '),
                   noteAndPress(VK_SPACE, u' '), noteAndPress(VK_SPACE, u' '), noteAndPress(VK_SPACE, u' '),
-                  [&] { note(); }});
+                  noteAndPress(VK_SPACE, u' '), [&] { note(); }});
     const int next = TipsDialog::kNextId, close = TipsDialog::kCloseId;
     auto page = [](int k) { return utf16("Nomlet troubleshooter " + std::to_string(k) + "/5"); };
-    EXPECT_EQ(captions,
-              (std::vector<std::u16string>{page(1), page(1), page(1), page(2), page(3), page(4), page(5), u""}));
+    EXPECT_EQ(captions, (std::vector<std::u16string>{page(1), page(1), page(1), page(2), page(3), page(4),
+                                                     page(5), u""}));
     // The dialog itself has the focus at first. Back is disabled on the first page, and Next on the
     // last, where it hands the focus on to Close.
     EXPECT_EQ(focused, (std::vector<int>{0, close, next, next, next, next, close, 0}));

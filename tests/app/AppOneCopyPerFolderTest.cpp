@@ -144,8 +144,8 @@ TEST_F(OneCopyTest, AStartWithoutADisplayEndsAtOnceWithoutTakingTheFolder) {
         // SDL then falls back to its offscreen driver; its failed probes on the way leave the system's
         // message-bus library holding memory at exit, which only the leak checker minds.
         {"a display nobody answers",
-         {"DISPLAY=:7931", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so",
-          "ASAN_OPTIONS=detect_leaks=0"}},
+         {"DISPLAY=:7931", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=",
+          "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so", "ASAN_OPTIONS=detect_leaks=0"}},
     };
     storeEarlierRuns();
     const std::string script = home() + "/later.script";
@@ -205,7 +205,8 @@ public:
             return;
         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
         listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0) {
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 8) != 0) {
             close(listener_);
             listener_ = -1;
         }
@@ -284,7 +285,10 @@ TEST_F(OneCopyTest, NothingDoneInsideTheFolderLetsASecondCopyRun) {
     const Case cases[] = {
         {"the lock file removed while a copy runs", [] {}, [] { unlink(gameLockFile().c_str()); }, nullptr},
         {"folders at the lock file's name and its first set-aside name",
-         [&] { plantFolders({gameLockFile(), gameLockFile() + ".bad"}); }, [] {}, ".bad.1"},
+         [&] {
+             plantFolders({gameLockFile(), gameLockFile() + ".bad"});
+         },
+         [] {}, ".bad.1"},
         {"the lock file replaced by a folder while a copy runs", [] {},
          [&] {
              unlink(gameLockFile().c_str());

@@ -324,8 +324,8 @@ const Planted kPlanted[] = {
      true, false},
     {"a link at the folder's lock file", "settings.lock", "settings.lock.bad",
      [](const std::string& path) { ASSERT_EQ(symlink("elsewhere", path.c_str()), 0); }, false, true},
-    {"another user's folder lock file that the game can open", "settings.lock", nullptr, plantOthersFile, false,
-     true},
+    {"another user's folder lock file that the game can open", "settings.lock", nullptr, plantOthersFile,
+     false, true},
     {"a folder at the game's mutex file", "", ".bad", plantFolder, false, false},
     {"another user's mutex file that the game can open", "", nullptr, plantOthersFile, false, false},
 };
@@ -486,7 +486,8 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
         std::vector<std::string> said; // after the folder's name, "." to the program run inside it
         bool saved;
     };
-    const std::vector<std::string> notWritten = {" cannot be written (Permission denied)", "not saved this run"};
+    const std::vector<std::string> notWritten = {" cannot be written (Permission denied)",
+                                                 "not saved this run"};
     const Case cases[] = {
         {"root's folder", "", 0755, notWritten, false},
         {"root's folder on a network home", "nfs", 0755, notWritten, false},
@@ -494,7 +495,8 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
         {"root's folder the player may not enter",
          "",
          0700,
-         {" cannot be entered (Permission denied)", "the game runs on its default settings", "nothing is saved"},
+         {" cannot be entered (Permission denied)", "the game runs on its default settings",
+          "nothing is saved"},
          false},
         {"root's lock file in a folder open to all with the sticky bit on a network home",
          "nfs",
@@ -564,7 +566,8 @@ TEST_F(OneCopyTest, AFuseMountThePlayerMayNotEnterIsSaidInOneLineAndTheGamePlays
     ASSERT_EQ(chown(mount.source().c_str(), kOtherUser, kOtherUser), 0);
     const std::string script = writeOtherUsersScript(mount.folder());
 
-    const auto [code, message] = runCopyAsOtherUser(mount.folder(), {"--script", script}, {}, "mounted/nomlet2");
+    const auto [code, message] =
+        runCopyAsOtherUser(mount.folder(), {"--script", script}, {}, "mounted/nomlet2");
     EXPECT_EQ(code, 0) << message;
     EXPECT_EQ(lines(message), 1u) << message;
     EXPECT_NE(message.find("the settings folder mounted/nomlet2 cannot be reached: mounted cannot be entered "

@@ -8,8 +8,8 @@
 
 #include "process/RuntimeDirectory.h"
 
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,7 +174,8 @@ TEST_F(OneCopyTest, APlayerGoesThroughTheirOwnLinksAndRootsOnTheWayToTheSettings
 
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            const auto [code, message] = runCopyAsOtherUser(folder.path(), {"--script", script}, {}, "link/nomlet2");
+            const auto [code, message] =
+                runCopyAsOtherUser(folder.path(), {"--script", script}, {}, "link/nomlet2");
             EXPECT_EQ(code, 0) << message;
             EXPECT_EQ(message, "");
         }

@@ -149,12 +149,11 @@ TEST_P(TerminateSignalTest, TheRunningProgramEndsWithoutAQuestionAndSavesEveryth
     EXPECT_TRUE(this->stored(u"recTable0000").has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminateSignalTest,
-                         testing::Values(SignalCase{"HeadlessTerm", SIGTERM, false},
-                                         SignalCase{"HeadlessHangUp", SIGHUP, false},
-                                         SignalCase{"HeadlessInterrupt", SIGINT, false},
-                                         SignalCase{"DesktopTerm", SIGTERM, true},
-                                         SignalCase{"DesktopHangUp", SIGHUP, true}),
-                         [](const testing::TestParamInfo<SignalCase>& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TerminateSignalTest,
+    testing::Values(SignalCase{"HeadlessTerm", SIGTERM, false}, SignalCase{"HeadlessHangUp", SIGHUP, false},
+                    SignalCase{"HeadlessInterrupt", SIGINT, false}, SignalCase{"DesktopTerm", SIGTERM, true},
+                    SignalCase{"DesktopHangUp", SIGHUP, true}),
+    [](const testing::TestParamInfo<SignalCase>& testCase) { return testCase.param.name; });
 
 } // namespace

@@ -103,11 +103,10 @@ TEST_P(GameFlowPastTheLastLevel, EndsTheGameAndStoresLevelTwentyTwo) {
     EXPECT_EQ(app().progress().levelCleared, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GameFlowPastTheLastLevel,
-                         testing::Values(PassingCase{"Level22Cleared", 22, 1},
-                                         PassingCase{"Level23Cleared", 23, 1},
-                                         PassingCase{"Level200Cleared", 200, 1},
-                                         PassingCase{"Level40Lost", 40, 0}),
-                         [](const testing::TestParamInfo<PassingCase>& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GameFlowPastTheLastLevel,
+    testing::Values(PassingCase{"Level22Cleared", 22, 1}, PassingCase{"Level23Cleared", 23, 1},
+                    PassingCase{"Level200Cleared", 200, 1}, PassingCase{"Level40Lost", 40, 0}),
+    [](const testing::TestParamInfo<PassingCase>& testCase) { return testCase.param.name; });
 
 } // namespace

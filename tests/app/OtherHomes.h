@@ -24,9 +24,9 @@ constexpr int kUnreachable = 126;
 // The environment with the stand-in preloaded for a kind of file system: "nfs", "none", "fuse" or
 // "sshfs" (empty for none of them). shownOwner, when given, is a folder whose files all show another
 // owner.
-inline std::vector<std::string> withLocks(const std::string& kind,
-                                          std::vector<std::string> environment = testsupport::offscreenDesktop(),
-                                          const std::string& shownOwner = "") {
+inline std::vector<std::string>
+withLocks(const std::string& kind, std::vector<std::string> environment = testsupport::offscreenDesktop(),
+          const std::string& shownOwner = "") {
     environment.push_back(std::string("LD_PRELOAD=") + NOMLET2_LOCK_STAND_IN);
     environment.push_back("NOMLET2_TEST_LOCKS=" + kind);
     environment.push_back("NOMLET2_TEST_SHOWN_OWNER=" + shownOwner);

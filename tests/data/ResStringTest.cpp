@@ -10,7 +10,7 @@
 namespace {
 
 class ResString : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         testres::registerTestResources();
         std::fill(std::begin(buffer), std::end(buffer), u'#');

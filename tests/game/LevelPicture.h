@@ -14,7 +14,9 @@
 
 class LevelPicture {
 public:
-    explicit LevelPicture(int resourceId) { select(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCE(resourceId))); }
+    explicit LevelPicture(int resourceId) {
+        select(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCE(resourceId)));
+    }
 
     explicit LevelPicture(const std::vector<std::string>& rows) {
         select(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCE(registerRows(rows))));
@@ -35,14 +37,22 @@ public:
 private:
     static COLORREF colourOf(char letter) {
         switch (letter) {
-        case 'X': return RGB(0, 0, 0);
-        case '.': return RGB(255, 255, 0);
-        case 'o': return RGB(0, 0, 255);
-        case '=': return RGB(0, 255, 255);
-        case 'P': return RGB(255, 0, 0);
-        case 'G': return RGB(0, 255, 0);
-        case 'B': return RGB(255, 0, 255);
-        default: return RGB(255, 255, 255);
+        case 'X':
+            return RGB(0, 0, 0);
+        case '.':
+            return RGB(255, 255, 0);
+        case 'o':
+            return RGB(0, 0, 255);
+        case '=':
+            return RGB(0, 255, 255);
+        case 'P':
+            return RGB(255, 0, 0);
+        case 'G':
+            return RGB(0, 255, 0);
+        case 'B':
+            return RGB(255, 0, 255);
+        default:
+            return RGB(255, 255, 255);
         }
     }
 

@@ -34,7 +34,9 @@ std::vector<std::string> openRows(std::initializer_list<std::tuple<int, int, cha
     return rows;
 }
 
-CellPoint at(int x, int y) { return {static_cast<uint8_t>(x), static_cast<uint8_t>(y)}; }
+CellPoint at(int x, int y) {
+    return {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+}
 
 struct LevelFacts {
     int level;
@@ -106,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelFacts{20, 52, 3, at(18, 1), at(1, 17), at(7, 4), 1, {10}, {}},
                     LevelFacts{21, 124, 2, at(10, 3), at(10, 16), at(9, 9), 2, {10, 17}, {}},
                     LevelFacts{22, 93, 2, at(10, 15), at(10, 10), at(9, 10), 2, {1, 10, 17}, {}}),
-    [](const testing::TestParamInfo<LevelFacts>& testCase) { return "Level" + std::to_string(testCase.param.level); });
+    [](const testing::TestParamInfo<LevelFacts>& testCase) {
+        return "Level" + std::to_string(testCase.param.level);
+    });
 
 TEST(MazeGrid, LevelOneHasHorizontalGatesAndAnOpenTunnelRow) {
     MazeGrid grid = loadLevel(1);
@@ -142,16 +146,24 @@ TEST(MazeGrid, AfterLoadingEveryWallIsAPieceThatStillReadsAsWall) {
 
 TEST(MazeGrid, WallPiecesFollowTheirWallLikeNeighbours) {
     MazeGrid grid = loadRows(openRows({
-        {5, 5, 'X'},                                                   // isolated
-        {10, 10, 'X'}, {9, 10, 'X'}, {11, 10, 'X'}, {10, 9, 'X'}, {10, 11, 'X'}, // cross
-        {3, 0, 'X'}, {4, 0, 'X'}, {5, 0, 'X'},                       // top row, open below
-        {15, 5, 'X'}, {15, 6, '='}, {15, 7, 'X'},                     // a gate between walls above and below
-        {2, 14, '='},                                                  // a lone gate becomes a wall piece
+        {5, 5, 'X'}, // isolated
+        {10, 10, 'X'},
+        {9, 10, 'X'},
+        {11, 10, 'X'},
+        {10, 9, 'X'},
+        {10, 11, 'X'}, // cross
+        {3, 0, 'X'},
+        {4, 0, 'X'},
+        {5, 0, 'X'}, // top row, open below
+        {15, 5, 'X'},
+        {15, 6, '='},
+        {15, 7, 'X'}, // a gate between walls above and below
+        {2, 14, '='}, // a lone gate becomes a wall piece
     }));
     EXPECT_EQ(grid.cellTileBitmapId(5, 5), 150 + 3);
     EXPECT_EQ(grid.cellTileBitmapId(10, 10), 150 + 2);
     EXPECT_EQ(grid.cellTileBitmapId(4, 0), 150 + 0);
-    EXPECT_EQ(grid.cellTileBitmapId(3, 0), 150 + 9);  // only its right neighbour joins
+    EXPECT_EQ(grid.cellTileBitmapId(3, 0), 150 + 9); // only its right neighbour joins
     EXPECT_EQ(grid.kindAt(15, 6), CellKind::GateVertical);
     EXPECT_EQ(grid.cellTileBitmapId(15, 6), 150 + 17);
     EXPECT_EQ(grid.cellTileBitmapId(15, 5), 150 + 11); // joins down to the gate
@@ -200,11 +212,10 @@ TEST(MazeGrid, FirstStepDirections) {
         CellPoint from, to;
         Direction expected;
     } cases[] = {
-        {at(5, 5), at(5, 5), Direction::None},    // itself
-        {at(5, 5), at(6, 5), Direction::Right},   // right neighbour
-        {at(5, 5), at(4, 5), Direction::Left},
-        {at(5, 5), at(5, 9), Direction::Down},
-        {at(5, 5), at(10, 4), Direction::None},   // walled in
+        {at(5, 5), at(5, 5), Direction::None},  // itself
+        {at(5, 5), at(6, 5), Direction::Right}, // right neighbour
+        {at(5, 5), at(4, 5), Direction::Left},  {at(5, 5), at(5, 9), Direction::Down},
+        {at(5, 5), at(10, 4), Direction::None}, // walled in
     };
     for (const Case& c : cases)
         EXPECT_EQ(grid.firstStepDirection(c.from, c.to), c.expected)

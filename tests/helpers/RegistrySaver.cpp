@@ -28,8 +28,8 @@ namespace {
     // saves to kill in the same time.
     platform::registryFileCalls().fsync = [](int) { return 0; };
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\BrakkelGames\\Nomlet2", 0, nullptr, 0, KEY_WRITE, nullptr,
-                        &key, nullptr) != 0)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\BrakkelGames\\Nomlet2", 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &key, nullptr) != 0)
         _exit(1);
     // Go on from the state found, so the states found in the file only ever grow.
     uint32_t state = 0;

@@ -296,8 +296,13 @@ TEST_F(DialogKeysTest, AHeldTabOrArrowWalksOnButAHeldSpacePressesOnce) {
     constexpr uint32_t kHoldMs = 580;
     const Case cases[] = {
         {"Tab", kOk, VK_TAB, u'\t', kFirstRadio, {kCancel}, false},
-        {"Down among the group's own buttons", kFirstRadio, VK_DOWN, 0, kSecondRadio,
-         {kSecondRadio, kLastRadio, kFirstRadio, kSecondRadio, kCancel}, false},
+        {"Down among the group's own buttons",
+         kFirstRadio,
+         VK_DOWN,
+         0,
+         kSecondRadio,
+         {kSecondRadio, kLastRadio, kFirstRadio, kSecondRadio, kCancel},
+         false},
         {"Space on a box", kBox, VK_SPACE, u' ', kBox, {kBox, kCancel}, true},
     };
     for (const Case& c : cases) {

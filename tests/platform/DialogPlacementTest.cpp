@@ -87,7 +87,8 @@ TEST_P(DialogPlacement, EveryGameDialogHasItsCaptionInsideTheWorkArea) {
 
 TEST_P(DialogPlacement, AMessageBoxHasItsCaptionInsideTheWorkArea) {
     ASSERT_NE(taskBar, nullptr);
-    const RECT place = placeOfNext([&] { MessageBoxW(main, u"Do you want to exit now?", u"Exit", MB_YESNO); });
+    const RECT place =
+        placeOfNext([&] { MessageBoxW(main, u"Do you want to exit now?", u"Exit", MB_YESNO); });
     expectReachable(place, "message box");
     EXPECT_LE(place.bottom, workArea().bottom) << "a message box fits";
 }

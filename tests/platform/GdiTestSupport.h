@@ -31,7 +31,7 @@ uint32_t registerBitmapResource(std::vector<uint8_t> data);
 
 // A memory DC with a bitmap of its own selected; both go when it does.
 class BitmapDC {
-  public:
+public:
     BitmapDC(int width, int height, bool monochrome = false);
     explicit BitmapDC(HBITMAP bitmap); // takes ownership
     ~BitmapDC();
@@ -44,7 +44,7 @@ class BitmapDC {
     // Every pixel, row by row, as GetPixel answers them.
     std::vector<COLORREF> pixels() const;
 
-  private:
+private:
     HDC dc_;
     HBITMAP bitmap_;
     HGDIOBJ previous_;
@@ -54,11 +54,11 @@ class BitmapDC {
 
 // Fails the test when it ends with more or fewer DCs or drawing objects than it started with.
 class GdiTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
-  private:
+private:
     size_t objects_ = 0;
     size_t dcs_ = 0;
 };

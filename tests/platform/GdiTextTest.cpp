@@ -27,7 +27,7 @@ HFONT makeFont(const char16_t* face, LONG height, LONG weight = FW_NORMAL) {
 
 // A colour DC with a font selected, white text on dark blue.
 class TextDC : public BitmapDC {
-  public:
+public:
     TextDC(int width, int height, HFONT font) : BitmapDC(width, height), font_(font) {
         fill(kBlue);
         previousFont_ = SelectObject(dc(), font_);
@@ -46,7 +46,7 @@ class TextDC : public BitmapDC {
         return size;
     }
 
-  private:
+private:
     HFONT font_;
     HGDIOBJ previousFont_;
 };

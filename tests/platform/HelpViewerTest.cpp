@@ -183,8 +183,8 @@ TEST_F(HelpViewerLaunchTest, AViewerThatCannotBeStartedFailsWithOneLineSayingWhy
             setenv("NOMLET2_HELP_VIEWER", c.viewer, 1);
         WCHAR line[261] = u"nomlet2.htm";
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(
-            CreateProcessW(u"PegHelp.exe", line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_FALSE(CreateProcessW(u"PegHelp.exe", line, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                    nullptr, nullptr));
         std::string messages = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
         EXPECT_NE(messages.find("cannot open the help: " + c.why), std::string::npos) << messages;

@@ -190,7 +190,8 @@ TEST_P(MenuBarPaths, TheScriptMenuCommandChoosesEntriesAndFailsOnBadOnes) {
 INSTANTIATE_TEST_SUITE_P(BothBars, MenuBarPaths,
                          ::testing::Values(MenuTest::BarPath::Shell, MenuTest::BarPath::CommandBar),
                          [](const auto& testCase) {
-                             return testCase.param == MenuTest::BarPath::Shell ? "ShellMenuBar" : "CommandBar";
+                             return testCase.param == MenuTest::BarPath::Shell ? "ShellMenuBar"
+                                                                               : "CommandBar";
                          });
 
 // The pop-ups as they show over a window in the game's dark blue, written for a look at the run's

@@ -11,14 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <set>
-#include <sstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,7 +60,8 @@ uint32_t stateIn(const std::string& text) {
     std::memcpy(&state, first->data.data(), sizeof state);
     for (int i = 0; i < kValues; ++i) {
         const platform::RegistryValue* value = data.findValue(kFullKey, valueName(i));
-        EXPECT_TRUE(value && value->data == valueOf(state, i)) << "value " << i << " is not of state " << state;
+        EXPECT_TRUE(value && value->data == valueOf(state, i))
+            << "value " << i << " is not of state " << state;
     }
     return state;
 }

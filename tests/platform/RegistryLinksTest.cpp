@@ -280,11 +280,8 @@ TEST_F(Registry, ASavedStoreIsOwnerOnlyAndALinkedOneKeepsItsModeUnlessItShutsThe
         mode_t after;
     };
     const Case cases[] = {
-        {"own-000", false, 0000, 0600},
-        {"own-644", false, 0644, 0600},
-        {"linked-644", true, 0644, 0644},
-        {"linked-444", true, 0444, 0600},
-        {"linked-200", true, 0200, 0600},
+        {"own-000", false, 0000, 0600},   {"own-644", false, 0644, 0600},   {"linked-644", true, 0644, 0644},
+        {"linked-444", true, 0444, 0600}, {"linked-200", true, 0200, 0600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

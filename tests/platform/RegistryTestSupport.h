@@ -49,7 +49,7 @@ private:
 
 // Every test gets its own config directory and a store that has never seen it.
 class Registry : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
 
     // A home inside the scratch folder; the scratch home puts the variable back at the end.

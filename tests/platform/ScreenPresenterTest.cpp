@@ -1,9 +1,9 @@
 // What the drivers are told to show: the changed parts of the emulated screen as a few rectangles
 // that never overlap, and that together bring a host copy of the screen up to date.
 
+#include "window/ScreenPresenter.h"
 #include "gdi/ScreenSurface.h"
 #include "platform/drivers/headless/HeadlessDriver.h"
-#include "window/ScreenPresenter.h"
 
 #include <gtest/gtest.h>
 

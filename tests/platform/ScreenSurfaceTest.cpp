@@ -1,8 +1,8 @@
 // The emulated screen is always the chosen device's: one chosen after another gets a screen of its own
 // size, and every headless session starts on a black screen, whatever an earlier one drew.
 
-#include "DeviceProfile.h"
 #include "gdi/ScreenSurface.h"
+#include "DeviceProfile.h"
 #include "platform/drivers/HeadlessSession.h"
 #include "platform/gdi.h"
 

@@ -78,8 +78,14 @@ TEST_F(StartupOptionsTest, ABadEnvironmentValueIsReportedAndIgnored) {
 }
 
 TEST_F(StartupOptionsTest, UnknownOptionsMissingAndBadValuesAreErrors) {
-    const Arguments bad[] = {{"--fullscreen"},    {"stray"},    {"--device"},         {"--device", "huge"},
-                             {"--driver", "x11"}, {"--script"}, {"--script", ""}, {"--shell", "maybe"},
+    const Arguments bad[] = {{"--fullscreen"},
+                             {"stray"},
+                             {"--device"},
+                             {"--device", "huge"},
+                             {"--driver", "x11"},
+                             {"--script"},
+                             {"--script", ""},
+                             {"--shell", "maybe"},
                              {"-h"}};
     for (const Arguments& arguments : bad) {
         EXPECT_FALSE(parse(arguments)) << arguments[0];
@@ -122,8 +128,8 @@ TEST_F(StartupOptionsTest, ScreensLowerThanThreeHundredTwentyRowsGoWithoutTheMen
         environment.clear();
         if (c.shellVariable)
             environment["NOMLET2_SHELL"] = c.shellVariable;
-        const std::string name = ::testing::PrintToString(c.arguments) + " NOMLET2_SHELL=" +
-                                 (c.shellVariable ? c.shellVariable : "(unset)");
+        const std::string name = ::testing::PrintToString(c.arguments) +
+                                 " NOMLET2_SHELL=" + (c.shellVariable ? c.shellVariable : "(unset)");
         ASSERT_TRUE(parse(c.arguments)) << name;
         platform::applyStartupOptions(options);
         EXPECT_EQ(platform::isBuiltinModuleAbsent(u"aygshell.dll"), c.absent) << name;

@@ -78,8 +78,7 @@ TEST_F(SystemCalls, ScreenMetricsFollowTheDeviceProfile) {
         int height;
     };
     for (const Case& c : {Case{"portrait", 240, 320}, Case{"landscape", 480, 240}, Case{"tall", 480, 640},
-                          Case{"320x240", 320, 240},
-                          Case{"321x401", 321, 401}, Case{"240x319", 240, 319}}) {
+                          Case{"320x240", 320, 240}, Case{"321x401", 321, 401}, Case{"240x319", 240, 319}}) {
         platform::setDeviceProfile(profileNamed(c.profile));
         EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), c.width) << c.profile;
         EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), c.height) << c.profile;

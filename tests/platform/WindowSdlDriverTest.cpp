@@ -68,7 +68,8 @@ protected:
 
     // Installs the SDL driver and opens a visible main window of a class with that procedure; null
     // with the reason in error when either cannot be made.
-    HWND openMainWindow(WNDPROC proc, LPCWSTR className, std::string* error, platform::SdlDriver** sdl = nullptr) {
+    HWND openMainWindow(WNDPROC proc, LPCWSTR className, std::string* error,
+                        platform::SdlDriver** sdl = nullptr) {
         auto opened = platform::SdlDriver::open(SIZE{240, 320}, error);
         if (!opened)
             return nullptr;
@@ -366,7 +367,7 @@ TEST_F(SdlDriverTest, EveryResizeAndExposeRepaintsTheWholeWindowWithOneColourAro
         SIZE window;
         bool expose; // the same size again, only uncovered
     };
-    const Step steps[] = {{{1100, 560}, false}, {{700, 400}, false}, {{700, 400}, true},
+    const Step steps[] = {{{1100, 560}, false}, {{700, 400}, false},  {{700, 400}, true},
                           {{300, 400}, false},  {{1000, 200}, false}, {{1000, 200}, true}};
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.window.cx) + "x" + std::to_string(step.window.cy) +

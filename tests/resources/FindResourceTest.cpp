@@ -11,7 +11,7 @@
 namespace {
 
 class FindResource : public testing::Test {
-  protected:
+protected:
     void SetUp() override { testres::registerTestResources(); }
 
     static std::string bytesOf(HRSRC found) {

@@ -12,7 +12,7 @@ namespace {
 constexpr int kBufferSize = 1100;
 
 class LoadString : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         testres::registerTestResources();
         std::fill(std::begin(buffer), std::end(buffer), u'#');

@@ -126,7 +126,8 @@ TEST_F(ChampionsTest, ClearAsksFirstOnlyWhenConfirmationsAreOn) {
             });
         tapOn(current<ChampionsScreen>()->clearButton().handle());
 
-        EXPECT_EQ(questions, c.answer ? std::vector<std::u16string>{u"Note|Clear???"} : std::vector<std::u16string>{});
+        EXPECT_EQ(questions,
+                  c.answer ? std::vector<std::u16string>{u"Note|Clear???"} : std::vector<std::u16string>{});
         ASSERT_NE(current<ChampionsScreen>(), nullptr) << "clear never ends the screen";
         EXPECT_EQ(cell(table(), 0, 0), c.cleared ? u"User" : u"Ada");
         EXPECT_EQ(tablePixels(), c.cleared ? defaults : changed);

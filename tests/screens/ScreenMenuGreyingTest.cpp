@@ -42,7 +42,8 @@ TEST_F(ScreensTest, EachScreenGreysWhatItCannotTakeAndLeavesOtherEntriesAlone) {
             EXPECT_TRUE(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) << id << " should be greyed";
         for (uint16_t id : c.enabled)
             EXPECT_FALSE(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) << id << " should be enabled";
-        EXPECT_TRUE(GetMenuState(menu, kCommandOptions, MF_BYCOMMAND) & MF_GRAYED) << "an entry of no concern";
+        EXPECT_TRUE(GetMenuState(menu, kCommandOptions, MF_BYCOMMAND) & MF_GRAYED)
+            << "an entry of no concern";
         EXPECT_FALSE(GetMenuState(menu, FrameWindow::kCommandExit, MF_BYCOMMAND) & MF_GRAYED);
         DestroyMenu(menu);
         if (c.opens)

@@ -33,7 +33,8 @@ protected:
     static void TearDownTestSuite() { platform::applyStartupOptions(platform::StartupOptions{}); }
 
     void shoot(const std::string& screen) {
-        const std::string name = std::string("screen-") + screen + "-" + std::getenv(kLayoutVariable) + ".png";
+        const std::string name =
+            std::string("screen-") + screen + "-" + std::getenv(kLayoutVariable) + ".png";
         EXPECT_TRUE(savePicture(name)) << name;
     }
 

@@ -105,9 +105,13 @@ TEST_F(SplashScreenTest, AnOpenedMenuOffersOnlyStartNewGameOfTheGameCommands) {
     const struct {
         uint16_t id;
         bool greyed;
-    } expected[] = {{AppScreen::kCommandNewGame, false}, {AppScreen::kCommandPause, true},
-                    {AppScreen::kCommandSwitchToMenu, true}, {AppScreen::kCommandAbout, true},
-                    {AppScreen::kCommandChampions, true}, {kCommandOptions, true}, {kCommandExit, false}};
+    } expected[] = {{AppScreen::kCommandNewGame, false},
+                    {AppScreen::kCommandPause, true},
+                    {AppScreen::kCommandSwitchToMenu, true},
+                    {AppScreen::kCommandAbout, true},
+                    {AppScreen::kCommandChampions, true},
+                    {kCommandOptions, true},
+                    {kCommandExit, false}};
     for (const auto& e : expected)
         EXPECT_EQ((GetMenuState(menu, e.id, MF_BYCOMMAND) & MF_GRAYED) != 0, e.greyed) << e.id;
     DestroyMenu(menu);

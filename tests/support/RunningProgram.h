@@ -18,7 +18,8 @@ namespace testsupport {
 // SDL's offscreen video driver, for the program's own SDL driver without a display. Its EGL library
 // leaks at exit, so it is kept out; the driver draws in software anyway.
 inline std::vector<std::string> offscreenDesktop() {
-    return {"SDL_VIDEODRIVER=offscreen", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so", "SDL_AUDIODRIVER=dummy"};
+    return {"SDL_VIDEODRIVER=offscreen", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so",
+            "SDL_AUDIODRIVER=dummy"};
 }
 
 class RunningProgram {
@@ -73,7 +74,8 @@ inline bool desktopCopyShowsItsWindow() {
 }
 
 // Waits until ready holds; false when the program ended first or limit passed.
-inline bool waitUntil(const std::function<bool()>& ready, RunningProgram& program, std::chrono::seconds limit) {
+inline bool waitUntil(const std::function<bool()>& ready, RunningProgram& program,
+                      std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!ready()) {
         if (!program.running() || std::chrono::steady_clock::now() > deadline)

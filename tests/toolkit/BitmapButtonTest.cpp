@@ -87,8 +87,8 @@ protected:
     }
 
     bool makeButton(BitmapButton& button, uint16_t id = kButtonId, int x = kX) {
-        const bool made = button.create(app.handle(), id, x, kY, kWidth, kHeight, &normal, &pressed, &disabled,
-                                        &disabledPressed, 0, kBlack);
+        const bool made = button.create(app.handle(), id, x, kY, kWidth, kHeight, &normal, &pressed,
+                                        &disabled, &disabledPressed, 0, kBlack);
         session.runUntilIdle();
         return made;
     }
@@ -243,24 +243,48 @@ TEST_F(BitmapButtonTest, ThePictureStandsCentredOnTheBackgroundWithTheOddPixelRi
         {"odd spare", 11, 9, 4, 4, 0, false, kBlack, {0, 0, 11, 9}, {3, 2, 7, 6}},
         {"odd spare, pressed", 11, 9, 4, 4, 0, true, kBlack, {0, 0, 11, 9}, {3, 2, 7, 6}},
         {"coloured background", 12, 8, 4, 4, 0, false, kBlue, {0, 0, 12, 8}, {4, 2, 8, 6}},
-        {"larger than the button: cut on every side", 10, 10, 14, 6, 0, false, kBlack, {0, 0, 10, 10},
+        {"larger than the button: cut on every side",
+         10,
+         10,
+         14,
+         6,
+         0,
+         false,
+         kBlack,
+         {0, 0, 10, 10},
          {-2, 2, 12, 8}},
         {"push frame", 11, 9, 4, 4, BitmapButton::kFlagPushFrame, false, kBlack, {2, 2, 9, 7}, {3, 2, 7, 6}},
-        {"push frame, pressed", 11, 9, 4, 4, BitmapButton::kFlagPushFrame, true, kBlack, {3, 3, 8, 6},
+        {"push frame, pressed",
+         11,
+         9,
+         4,
+         4,
+         BitmapButton::kFlagPushFrame,
+         true,
+         kBlack,
+         {3, 3, 8, 6},
          {3, 3, 7, 7}},
     };
     for (const Case& c : cases) {
         SolidPicture up(c.pictureWidth, c.pictureHeight, kRed);
         SolidPicture down(c.pictureWidth, c.pictureHeight, kGreen);
         BitmapButton button;
-        ASSERT_TRUE(button.create(app.handle(), kButtonId, 0, 0, c.width, c.height, &up, &down, nullptr, nullptr,
-                                  c.flags, c.background));
+        ASSERT_TRUE(button.create(app.handle(), kButtonId, 0, 0, c.width, c.height, &up, &down, nullptr,
+                                  nullptr, c.flags, c.background));
         HDC screen = GetDC(nullptr);
         OffscreenBuffer target(screen, c.width, c.height);
         ReleaseDC(nullptr, screen);
-        DRAWITEMSTRUCT item{ODT_BUTTON,         kButtonId,   0, ODA_SELECT, c.pressed ? UINT(ODS_SELECTED) : 0u,
-                            button.handle(),    target.handle(), RECT{0, 0, c.width, c.height}, 0};
-        EXPECT_EQ(button.windowProc(button.handle(), WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&item)), 1)
+        DRAWITEMSTRUCT item{ODT_BUTTON,
+                            kButtonId,
+                            0,
+                            ODA_SELECT,
+                            c.pressed ? UINT(ODS_SELECTED) : 0u,
+                            button.handle(),
+                            target.handle(),
+                            RECT{0, 0, c.width, c.height},
+                            0};
+        EXPECT_EQ(button.windowProc(button.handle(), WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&item)),
+                  1)
             << c.name;
         const COLORREF ink = c.pressed ? kGreen : kRed;
         for (int y = c.area.top; y < c.area.bottom; ++y)
@@ -276,15 +300,16 @@ TEST_F(BitmapButtonTest, ThePictureStandsCentredOnTheBackgroundWithTheOddPixelRi
 
 TEST_F(BitmapButtonTest, ADrawRequestForAnotherWindowOrWithoutPictureDrawsNothing) {
     BitmapButton button;
-    ASSERT_TRUE(button.create(app.handle(), kButtonId, kX, kY, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr,
-                              0, kBlack));
+    ASSERT_TRUE(button.create(app.handle(), kButtonId, kX, kY, kWidth, kHeight, nullptr, nullptr, nullptr,
+                              nullptr, 0, kBlack));
     HDC screen = GetDC(nullptr);
     OffscreenBuffer target(screen, kWidth, kHeight);
     ReleaseDC(nullptr, screen);
     const RECT all{0, 0, kWidth, kHeight};
     GdiObject brush(CreateSolidBrush(kYellow));
     FillRect(target.handle(), &all, static_cast<HBRUSH>(brush.handle()));
-    DRAWITEMSTRUCT item{ODT_BUTTON, kButtonId, 0, ODA_DRAWENTIRE, 0, button.handle(), target.handle(), all, 0};
+    DRAWITEMSTRUCT item{ODT_BUTTON,      kButtonId, 0, ODA_DRAWENTIRE, 0, button.handle(),
+                        target.handle(), all,       0};
     // No picture: answered, nothing drawn.
     EXPECT_EQ(button.drawItem(button.handle(), WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&item)), 1);
     button.setBitmaps(&normal, &pressed, &disabled, &disabledPressed);

@@ -15,7 +15,9 @@ namespace {
 constexpr int kLevelOnePicture = 500;
 constexpr uint32_t kMissingPicture = 39999;
 
-HINSTANCE instance() { return GetModuleHandleW(nullptr); }
+HINSTANCE instance() {
+    return GetModuleHandleW(nullptr);
+}
 
 // The screen's context: what the game's views hand their buffers as reference.
 class ScreenDC {
@@ -60,7 +62,8 @@ TEST(DrawTransparent, KeyColouredPixelsLeaveTheDestinationAndTheRestCopyThePictu
             for (int x = 0; x < 8; ++x) {
                 COLORREF expected = pictureBefore[y][x] == key ? RGB(10, 200, 30) : pictureBefore[y][x];
                 EXPECT_EQ(GetPixel(screen.handle(), 5 + x, 6 + y), expected) << x << "," << y;
-                EXPECT_EQ(GetPixel(picture.handle(), x, y), pictureBefore[y][x]) << "picture changed at " << x << "," << y;
+                EXPECT_EQ(GetPixel(picture.handle(), x, y), pictureBefore[y][x])
+                    << "picture changed at " << x << "," << y;
             }
         EXPECT_EQ(GetPixel(screen.handle(), 4, 6), RGB(10, 200, 30));
         EXPECT_EQ(GetPixel(screen.handle(), 13, 13), RGB(10, 200, 30));
@@ -76,8 +79,9 @@ TEST(BitmapCache, APictureIsLoadedOnceAndFoundAgain) {
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->resourceId(), uint32_t(kLevelOnePicture));
         EXPECT_EQ(platform::gdiLiveObjectCount(), liveBefore + 1);
-        EXPECT_EQ(cache.get(kLevelOnePicture | 0x10000, BitmapCache::Load, instance()), first); // low 16 bits match
-        EXPECT_EQ(cache.get(kLevelOnePicture, 1, instance()), first);                          // only looks
+        EXPECT_EQ(cache.get(kLevelOnePicture | 0x10000, BitmapCache::Load, instance()),
+                  first);                                             // low 16 bits match
+        EXPECT_EQ(cache.get(kLevelOnePicture, 1, instance()), first); // only looks
         EXPECT_EQ(platform::gdiLiveObjectCount(), liveBefore + 1);
     }
     EXPECT_EQ(platform::gdiLiveObjectCount(), liveBefore);

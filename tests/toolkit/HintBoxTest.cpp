@@ -1,10 +1,10 @@
 // The text ticker on its own timer: pages rendered once, held, scrolled or flipped through a given
 // number of runs, and the box's messages.
 
+#include "toolkit/HintBox.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/ColorBitmapFont.h"
 #include "toolkit/GdiObject.h"
-#include "toolkit/HintBox.h"
 #include "toolkit/MemoryDC.h"
 #include "toolkit/OffscreenBuffer.h"
 
@@ -79,7 +79,8 @@ protected:
     }
 
     bool makeBox(int width = kBoxWidth, int height = kBoxHeight) {
-        const bool made = box.create(GetModuleHandleW(nullptr), main, kBoxX, kBoxY, width, height, &font, kBoxColour);
+        const bool made =
+            box.create(GetModuleHandleW(nullptr), main, kBoxX, kBoxY, width, height, &font, kBoxColour);
         session.runUntilIdle();
         return made;
     }
@@ -317,8 +318,8 @@ TEST_F(HintBoxTest, PagesKeepTheirDelayAcrossTheWrapOfTheTickCount) {
         SCOPED_TRACE(start);
         CountingHintBox wrapping;
         session.driver().virtualClock().setTickCount(start);
-        ASSERT_TRUE(wrapping.create(GetModuleHandleW(nullptr), main, kBoxX, kBoxY, kBoxWidth, kBoxHeight, &font,
-                                    kBoxColour));
+        ASSERT_TRUE(wrapping.create(GetModuleHandleW(nullptr), main, kBoxX, kBoxY, kBoxWidth, kBoxHeight,
+                                    &font, kBoxColour));
         wrapping.setText(u"One", 1000, HintBoxMode::Flip, HintBox::kRepeatForever, HintBoxAlign::Centre);
         wrapping.addPage(u"Two", HintBoxAlign::Centre);
         std::vector<uint32_t> flips;
@@ -408,7 +409,8 @@ TEST_F(HintBoxTest, ReviewPicturesOfPagesMidScroll) {
         HDC boxDC = GetDC(box.handle());
         // From the first page at rest, through its way out, to the next one on its way in.
         for (int moment = 0; moment < kMoments; ++moment) {
-            BitBlt(sheet.handle(), 0, moment * (kBoxHeight + kGap), kBoxWidth, kBoxHeight, boxDC, 0, 0, SRCCOPY);
+            BitBlt(sheet.handle(), 0, moment * (kBoxHeight + kGap), kBoxWidth, kBoxHeight, boxDC, 0, 0,
+                   SRCCOPY);
             session.advance(strip.mode == HintBoxMode::ScrollLeft ? 2000 : 1300);
         }
         ReleaseDC(box.handle(), boxDC);

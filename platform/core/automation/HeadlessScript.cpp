@@ -234,13 +234,20 @@ bool scriptKey(const std::string& name, UINT* vk, WCHAR* ch) {
         WCHAR ch;
     };
     // Every key a dialog answers, and those the name entry edits with.
-    static const Named named[] = {{"left", VK_LEFT, 0},          {"right", VK_RIGHT, 0},
-                                  {"up", VK_UP, 0},              {"down", VK_DOWN, 0},
-                                  {"enter", VK_RETURN, u'\r'},   {"escape", VK_ESCAPE, 0x1B},
-                                  {"space", VK_SPACE, u' '},     {"f1", VK_F1, 0},
-                                  {"tab", VK_TAB, u'\t'},        {"shift", VK_SHIFT, 0},
-                                  {"backspace", VK_BACK, u'\b'}, {"delete", VK_DELETE, 0},
-                                  {"home", VK_HOME, 0},          {"end", VK_END, 0}};
+    static const Named named[] = {{"left", VK_LEFT, 0},
+                                  {"right", VK_RIGHT, 0},
+                                  {"up", VK_UP, 0},
+                                  {"down", VK_DOWN, 0},
+                                  {"enter", VK_RETURN, u'\r'},
+                                  {"escape", VK_ESCAPE, 0x1B},
+                                  {"space", VK_SPACE, u' '},
+                                  {"f1", VK_F1, 0},
+                                  {"tab", VK_TAB, u'\t'},
+                                  {"shift", VK_SHIFT, 0},
+                                  {"backspace", VK_BACK, u'\b'},
+                                  {"delete", VK_DELETE, 0},
+                                  {"home", VK_HOME, 0},
+                                  {"end", VK_END, 0}};
     for (const Named& n : named)
         if (name == n.name) {
             *vk = n.vk;

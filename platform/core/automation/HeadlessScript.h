@@ -28,8 +28,9 @@ public:
         std::string name;
         std::string argument; // the rest of the line
         // What the argument says, read when the script is parsed.
-        std::vector<long> numbers; // tap, click, expect-focus; wait and frames in ms; expect-pixel's X, Y, colour
-        UINT vk = 0;               // key, keydown, keyup
+        std::vector<long>
+            numbers; // tap, click, expect-focus; wait and frames in ms; expect-pixel's X, Y, colour
+        UINT vk = 0; // key, keydown, keyup
         WCHAR ch = 0;
         int button = 0;      // answer
         std::u16string text; // type, menu, expect-window, and answer's TEXT

@@ -42,7 +42,8 @@ void DeviceContext::setTarget(Surface* surface, POINT origin, const std::vector<
         return;
     for (RECT& r : clip_)
         r = intersect(r, surface->bounds());
-    clip_.erase(std::remove_if(clip_.begin(), clip_.end(), [](const RECT& r) { return isEmpty(r); }), clip_.end());
+    clip_.erase(std::remove_if(clip_.begin(), clip_.end(), [](const RECT& r) { return isEmpty(r); }),
+                clip_.end());
 }
 
 void DeviceContext::setTarget(Surface* surface, POINT origin, const RECT& clip) {

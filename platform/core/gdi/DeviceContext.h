@@ -19,7 +19,7 @@ struct GdiObject;
 enum class DcKind { Memory, Surface };
 
 class DeviceContext {
-  public:
+public:
     explicit DeviceContext(DcKind kind);
     ~DeviceContext();
 
@@ -62,7 +62,7 @@ class DeviceContext {
     int backgroundMode = OPAQUE;
     POINT penPosition{0, 0};
 
-  private:
+private:
     HGDIOBJ& slotFor(GdiObject& object);
     void deselectAll();
 

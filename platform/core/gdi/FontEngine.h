@@ -19,14 +19,14 @@ typedef struct FT_LibraryRec_* FT_Library;
 namespace platform {
 
 class FontEngine {
-  public:
+public:
     FontEngine();
     ~FontEngine();
 
     // Shared with every font object of the same file and size; null when the file cannot be loaded.
     SizedFont* font(const LOGFONTW& logFont);
 
-  private:
+private:
     FT_Library library_ = nullptr;
     std::mutex mutex_;
     std::map<std::string, std::unique_ptr<SizedFont>> fonts_;

@@ -12,7 +12,7 @@
 namespace platform {
 
 class ImageList {
-  public:
+public:
     // Null for sizes no surface can hold.
     static std::unique_ptr<ImageList> create(int cx, int cy, int initial);
 
@@ -23,7 +23,7 @@ class ImageList {
     bool draw(int index, DeviceContext& dc, int x, int y) const;
     int count() const { return int(images_.size()); }
 
-  private:
+private:
     ImageList(int cx, int cy) : cx_(cx), cy_(cy) {}
 
     int cx_;

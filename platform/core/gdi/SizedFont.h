@@ -23,7 +23,7 @@ struct Glyph {
 };
 
 class SizedFont {
-  public:
+public:
     // Takes ownership of a face already sized; monochrome renders without anti-aliasing. A cell height
     // above 0 is split exactly into ascent and descent, else they come rounded from the face's size.
     SizedFont(FT_Face face, bool monochrome, int cellHeight);
@@ -39,7 +39,7 @@ class SizedFont {
     int advance(char16_t c) { return glyph(c).advance; }
     int measure(const char16_t* text, size_t length);
 
-  private:
+private:
     Glyph render(char16_t c);
 
     FT_Face face_;

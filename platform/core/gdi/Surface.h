@@ -26,7 +26,7 @@ constexpr COLORREF colorrefFromRgb(uint32_t rgb) {
 }
 
 class Surface {
-  public:
+public:
     // Null for sizes that are not positive or too large to hold.
     static std::unique_ptr<Surface> create(int width, int height, PixelFormat format);
     static bool sizeIsValid(int width, int height);
@@ -48,7 +48,7 @@ class Surface {
     // Fills the part of rect that lies on the surface.
     void fill(const RECT& rect, uint32_t rgb);
 
-  private:
+private:
     Surface(int width, int height, PixelFormat format);
 
     int width_;

@@ -1,5 +1,5 @@
-#include "platform/process.h"
 #include "process/NamedMutex.h"
+#include "platform/process.h"
 
 #include <cerrno>
 #include <chrono>

@@ -9,8 +9,8 @@
 #include <dirent.h>
 #include <filesystem>
 #include <string_view>
-#include <type_traits>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace platform {
@@ -72,8 +72,7 @@ void removeOwnDirectory() {
 }
 
 // 16 hex digits of the text's 64-bit FNV-1a hash: stable between runs and builds.
-template <typename Text>
-std::string digestOf(const Text& text) {
+template <typename Text> std::string digestOf(const Text& text) {
     uint64_t hash = kFnvOffset;
     for (auto unit : text)
         hash = (hash ^ static_cast<std::make_unsigned_t<decltype(unit)>>(unit)) * kFnvPrime;

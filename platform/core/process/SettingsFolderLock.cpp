@@ -37,7 +37,8 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, st
     if (walk.end == FolderWalk::End::RefusedLink || walk.end == FolderWalk::End::NotEntered) {
         // As with a folder that cannot be written, the game still plays, and the player knows the cost.
         state_ = State::Closed;
-        tell("{}; the game runs on its default settings, and nothing is saved this run", {walk.problem(folder)});
+        tell("{}; the game runs on its default settings, and nothing is saved this run",
+             {walk.problem(folder)});
         return state_;
     }
     if (walk.end != FolderWalk::End::Opened) {

@@ -34,7 +34,9 @@ public:
         return (state_ == State::ReadOnly || state_ == State::Closed) && folder == folder_;
     }
     // This run may not reach folder: nothing there is read either.
-    bool readsNothing(const std::string& folder) const { return state_ == State::Closed && folder == folder_; }
+    bool readsNothing(const std::string& folder) const {
+        return state_ == State::Closed && folder == folder_;
+    }
     bool heldElsewhere(const std::string& folder) const {
         return state_ == State::InUse && folder == folder_;
     }

@@ -14,7 +14,7 @@ struct ResourceObject {
 
 // One handle per entry, made on first use and kept for the whole run, as resources never unload.
 class ResourceHandles {
-  public:
+public:
     HRSRC handleFor(const platform::ResourceEntry* entry) {
         std::lock_guard lock(mutex_);
         auto [it, added] = handles_.try_emplace(entry, 0);
@@ -31,7 +31,7 @@ class ResourceHandles {
         return object ? object->entry : nullptr;
     }
 
-  private:
+private:
     std::mutex mutex_;
     std::map<const platform::ResourceEntry*, uintptr_t> handles_;
     platform::HandleTable<ResourceObject> table_{platform::HandleKind::Resource};

@@ -74,7 +74,8 @@ std::string FolderWalk::problem(const std::string& shown) const {
     case End::NotEntered:
         if (at.empty())
             return "the settings folder " + shown + " cannot be entered (" + cause + ")";
-        return "the settings folder " + shown + " cannot be reached: " + at + " cannot be entered (" + cause + ")";
+        return "the settings folder " + shown + " cannot be reached: " + at + " cannot be entered (" + cause +
+               ")";
     case End::NotMade:
         return "cannot make the settings folder " + shown + " (" + cause + ")";
     case End::Missing:
@@ -93,7 +94,8 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
     const bool absolute = path[0] == '/';
     std::deque<std::string> names = namesOf(path);
     std::string shown = absolute ? "/" : shownFrom;
-    FileDescriptor here(openat(absolute ? AT_FDCWD : from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor here(
+        openat(absolute ? AT_FDCWD : from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!here.ok()) {
         const int error = errno;
         return stoppedAt(error, names.empty() ? "" : shown.empty() ? "." : shown);
@@ -132,7 +134,10 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
             char text[PATH_MAX];
             const ssize_t length = readlinkat(step.get(), "", text, sizeof text);
             if (length <= 0 || static_cast<size_t>(length) >= sizeof text)
-                return stopped(FolderWalk::End::Failed, length < 0 ? errno : length == 0 ? ENOENT : ENAMETOOLONG,
+                return stopped(FolderWalk::End::Failed,
+                               length < 0    ? errno
+                               : length == 0 ? ENOENT
+                                             : ENAMETOOLONG,
                                stepShown);
             const std::string target(text, static_cast<size_t>(length));
             std::deque<std::string> more = namesOf(target);

@@ -87,7 +87,8 @@ bool readLine(int fd, std::string* line, SteadyClock::time_point deadline) {
         if (!readyWithin(fd, POLLIN, deadline))
             return false;
         // Peeked first, so nothing after the newline is taken from the stream.
-        ssize_t n = recv(fd, buffer, std::min(sizeof buffer, kMaxRequest - line->size()), MSG_PEEK | MSG_DONTWAIT);
+        ssize_t n =
+            recv(fd, buffer, std::min(sizeof buffer, kMaxRequest - line->size()), MSG_PEEK | MSG_DONTWAIT);
         if (n <= 0)
             return false;
         const char* newline = static_cast<const char*>(std::memchr(buffer, '\n', static_cast<size_t>(n)));
@@ -157,7 +158,8 @@ bool InstanceChannel::open(const std::string& requested) {
     sockaddr_un address;
     std::string why;
     if (!addressFor(path, &address))
-        why = "the socket path " + path + " is longer than " + std::to_string(sizeof address.sun_path - 1) + " bytes";
+        why = "the socket path " + path + " is longer than " + std::to_string(sizeof address.sun_path - 1) +
+              " bytes";
     else if (!isOurSocket(path, &why))
         why = "the socket " + why;
     if (!why.empty()) {

@@ -61,12 +61,14 @@ bool isHostOrder(const SDL_PixelFormat* format) {
 }
 
 uint32_t hostColour(const SDL_PixelFormat* format, bool direct, uint32_t rgb) {
-    return direct ? (rgb | 0xFF000000u) : SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return direct ? (rgb | 0xFF000000u)
+                  : SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 } // namespace
 
-std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error, std::optional<SIZE> usableDesktop) {
+std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error,
+                                           std::optional<SIZE> usableDesktop) {
     if (!displayAvailable()) {
         *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run headless "
                  "with --headless, or set SDL_VIDEODRIVER=offscreen";
@@ -98,8 +100,8 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error, std:
         size = Letterbox::startWindow(screen, *usableDesktop);
     // Hidden until the first frame: a second copy that only gives way to the running one never shows
     // an empty window.
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx, size.cy,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx,
+                                          size.cy, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         *error = "cannot open a window: " + escapedText(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -110,7 +112,8 @@ std::unique_ptr<SdlDriver> SdlDriver::open(SIZE screen, std::string* error, std:
 
 SdlDriver::SdlDriver(SDL_Window* window, SIZE screen)
     : window_(window), screen_(screen), wakeEvent_(SDL_RegisterEvents(1)),
-      frameMicros_(refreshMicros(window)), reportFirstFrame_(std::getenv(kReportFirstFrameVariable) != nullptr) {
+      frameMicros_(refreshMicros(window)),
+      reportFirstFrame_(std::getenv(kReportFirstFrameVariable) != nullptr) {
     SDL_StartTextInput();
     busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -217,7 +220,8 @@ void SdlDriver::blitScaledUp(SDL_Surface* surface, const RECT& area) {
         const int firstHostY = box_.offsetY + y * f;
         if (firstHostY >= surface->h || rowSpan == 0)
             break;
-        auto* first = reinterpret_cast<uint8_t*>(surface->pixels) + size_t(firstHostY) * size_t(surface->pitch);
+        auto* first =
+            reinterpret_cast<uint8_t*>(surface->pixels) + size_t(firstHostY) * size_t(surface->pitch);
         for (int x = area.left; x < area.right; ++x) {
             const uint32_t host = hostColour(surface->format, direct, source[x]);
             for (int dx = 0; dx < f; ++dx) {
@@ -237,7 +241,8 @@ void SdlDriver::blitScaledUp(SDL_Surface* surface, const RECT& area) {
     }
     RECT host = box_.toWindow(area);
     updates_.push_back(SDL_Rect{static_cast<int>(host.left), static_cast<int>(host.top),
-                                static_cast<int>(host.right - host.left), static_cast<int>(host.bottom - host.top)});
+                                static_cast<int>(host.right - host.left),
+                                static_cast<int>(host.bottom - host.top)});
 }
 
 // Every window pixel that averages a changed screen pixel is averaged again.
@@ -342,8 +347,7 @@ void SdlDriver::translate(const SDL_Event& event, InputSink& sink) {
         POINT p = box_.toScreen(hostX, hostY);
         int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         if (notches)
-            sink.push(InputEvent{Kind::Wheel, 0, 0, static_cast<int>(p.x), static_cast<int>(p.y),
-                                 notches});
+            sink.push(InputEvent{Kind::Wheel, 0, 0, static_cast<int>(p.x), static_cast<int>(p.y), notches});
         return;
     }
     case SDL_WINDOWEVENT:

@@ -37,7 +37,8 @@ void ShrinkFilter::row(const ScreenPixels& screen, int y, int left, int right, u
         const Span& across = columns_[size_t(x)];
         uint64_t red = 0, green = 0, blue = 0;
         for (int j = 0; j < down.count; ++j) {
-            const uint32_t* source = screen.pixels + size_t(down.first + j) * size_t(screen.stride) + across.first;
+            const uint32_t* source =
+                screen.pixels + size_t(down.first + j) * size_t(screen.stride) + across.first;
             const uint64_t rowWeight = weights_[size_t(down.at + j)];
             for (int i = 0; i < across.count; ++i) {
                 const uint64_t weight = rowWeight * weights_[size_t(across.at + i)];
@@ -49,7 +50,7 @@ void ShrinkFilter::row(const ScreenPixels& screen, int y, int left, int right, u
         }
         const uint64_t half = total_ / 2;
         out[x - left] = uint32_t((red + half) / total_) << 16 | uint32_t((green + half) / total_) << 8 |
-                 uint32_t((blue + half) / total_);
+                        uint32_t((blue + half) / total_);
     }
 }
 

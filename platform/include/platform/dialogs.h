@@ -68,8 +68,8 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define STM_SETIMAGE 0x0172
 #define STM_GETIMAGE 0x0173
 // To a dialog: its own default push button, the one Enter presses unless the keys have put the focus
-// on another push button. DM_GETDEFID answers MAKELONG(id, DC_HASDEFID), or 0 when it has none; DM_SETDEFID makes the control
-// wParam the default (0: none), draws the push buttons again and answers TRUE.
+// on another push button. DM_GETDEFID answers MAKELONG(id, DC_HASDEFID), or 0 when it has none; DM_SETDEFID
+// makes the control wParam the default (0: none), draws the push buttons again and answers TRUE.
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B

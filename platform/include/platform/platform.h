@@ -2,6 +2,8 @@
 // Everything the game may call of the platform.
 
 #include "platform/dialogs.h"
+#include "platform/gdi.h"
+#include "platform/menus.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
@@ -11,7 +13,5 @@
 #include "platform/threads.h"
 #include "platform/types.h"
 #include "platform/window.h"
-#include "platform/gdi.h"
-#include "platform/menus.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
