@@ -1,9 +1,9 @@
 #include "registry/StoreFile.h"
 
 #include "system/FolderWalk.h"
+#include "system/LinkSteps.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxLinkHops = 40; // as many as the system follows before it calls it a loop
 constexpr char kNotASettingsFile[] = "is a link to something that is not a settings file";
 
 std::string nameOf(const std::string& path) {
@@ -45,7 +44,8 @@ StoreFile findStoreFile(int folder, const std::string& name, const std::string& 
     int at = folder;
     std::string stepName = name;
     std::string stepShown = shown;
-    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    LinkSteps links;
+    for (int hop = 0;; ++hop) {
         // O_PATH: nothing at the name is opened for reading, and no link is followed.
         FileDescriptor step(openat(at, stepName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat info {};
@@ -79,12 +79,11 @@ StoreFile findStoreFile(int folder, const std::string& name, const std::string& 
             return refused(hop == 0 ? "is a link another user made"
                                     : "is a link through a link another user made",
                            atName);
-        // The text of the link looked at, not of one put in its place since.
-        char text[PATH_MAX];
-        const ssize_t length = readlinkat(step.get(), "", text, sizeof text);
-        if (length < 0 || static_cast<size_t>(length) >= sizeof text)
-            return refused(leadsNowhere(length < 0 ? errno : ENAMETOOLONG), atName);
-        const std::string next(text, static_cast<size_t>(length));
+        int error = 0;
+        const std::optional<std::string> text = links.follow(step.get(), &error);
+        if (!text)
+            return refused(leadsNowhere(error), atName);
+        const std::string& next = *text;
         stepName = nameOf(next);
         if (stepName.empty() || stepName == "." || stepName == "..")
             return refused(kNotASettingsFile, atName);
@@ -98,8 +97,6 @@ StoreFile findStoreFile(int folder, const std::string& name, const std::string& 
         stepShown = next.starts_with('/') ? next : folderOf(stepShown) + "/" + next;
         stepFolder = std::move(nextFolder.folder);
         at = stepFolder.get();
-        if (hop == kMaxLinkHops)
-            return refused(leadsNowhere(ELOOP), atName);
     }
     found.kind = StoreFile::Kind::Linked;
     found.linkedFolder = std::move(stepFolder);

@@ -1,17 +1,19 @@
 #include "system/FolderWalk.h"
 
+#include "system/LinkSteps.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-constexpr int kMaxLinks = 40; // as many as the system follows before it calls it a loop
 constexpr mode_t kOwnerOnly = 0700;
 
 // The names of path in order, without the empty ones and "." that change nothing.
@@ -100,7 +102,7 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
         const int error = errno;
         return stoppedAt(error, names.empty() ? "" : shown.empty() ? "." : shown);
     }
-    int links = 0;
+    LinkSteps links;
     while (!names.empty()) {
         const std::string name = std::move(names.front());
         names.pop_front();
@@ -128,18 +130,11 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
         if (S_ISLNK(info.st_mode)) {
             if (!mayFollow(info))
                 return stopped(FolderWalk::End::RefusedLink, 0, stepShown);
-            if (++links > kMaxLinks)
-                return stopped(FolderWalk::End::Failed, ELOOP, stepShown);
-            // The text of the link looked at, not of one put in its place since.
-            char text[PATH_MAX];
-            const ssize_t length = readlinkat(step.get(), "", text, sizeof text);
-            if (length <= 0 || static_cast<size_t>(length) >= sizeof text)
-                return stopped(FolderWalk::End::Failed,
-                               length < 0    ? errno
-                               : length == 0 ? ENOENT
-                                             : ENAMETOOLONG,
-                               stepShown);
-            const std::string target(text, static_cast<size_t>(length));
+            int error = 0;
+            const std::optional<std::string> text = links.follow(step.get(), &error);
+            if (!text)
+                return stopped(FolderWalk::End::Failed, error, stepShown);
+            const std::string& target = *text;
             std::deque<std::string> more = namesOf(target);
             names.insert(names.begin(), more.begin(), more.end());
             // A relative link goes on from the folder it is in, an absolute one from the top.

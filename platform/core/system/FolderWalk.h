@@ -24,7 +24,9 @@ struct FolderWalk {
     End end = End::Failed;
     FileDescriptor folder; // Opened: the folder, open for reading
     int error = 0;         // why not, but for RefusedLink
-    std::string at; // the link, or the folder not entered or made, as a path (empty: the folder itself)
+    // As a path: Opened, the folder reached (links followed); else the link, or the folder not entered
+    // or made, where the walk stopped (empty: the folder itself).
+    std::string at;
 
     // What stops the use of the settings folder shown (its path), in one line's words without the
     // program's name; not escaped yet.
