@@ -1,6 +1,6 @@
 #pragma once
-// Which push buttons of the top dialog look like its default, read two ways: the style the button
-// has (BS_DEFPUSHBUTTON) and what the screen shows (its frame two pixels thick, not one).
+// Which push buttons look like the default, read two ways: the style the button has
+// (BS_DEFPUSHBUTTON) and what the screen shows (its frame two pixels thick, not one).
 
 #include "platform/dialogs.h"
 #include "platform/drivers/HeadlessSession.h"
