@@ -3,10 +3,13 @@
 
 #include "DialogTestSupport.h"
 #include "controls/FocusMark.h"
+#include "support/DefaultLook.h"
 
 #include <map>
 
 namespace {
+
+using testsupport::framedAsDefault;
 
 constexpr int kCrawl = 1114, kWalk = 1115, kRun = 1116, kRunForrest = 1122;
 constexpr int kSoundEffects = 1104, kSoundAtEachDot = 1118;
@@ -235,31 +238,22 @@ TEST_F(ButtonTest, TheButtonTypeIsReadFromTheCurrentStyle) {
     EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
-// Whether the button shows the default's frame, two pixels thick: halfway down its left edge the
-// second column is the frame's colour as the first is.
-bool showsThickFrame(const platform::HeadlessSession& session, HWND button) {
-    RECT box{};
-    GetWindowRect(button, &box);
-    const int middle = (box.top + box.bottom) / 2;
-    return session.pixel(box.left + 1, middle) == session.pixel(box.left, middle);
-}
-
 TEST_F(ButtonTest, SetStyleChangesTheButtonsTypeKeepsItsWindowBitsAndRedrawsOnlyWhenAsked) {
     constexpr DWORD kWindowBits = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP;
     HWND button = makeButton(u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 1600);
     ASSERT_TRUE(session.frames(1));
-    EXPECT_FALSE(showsThickFrame(session, button));
+    EXPECT_FALSE(framedAsDefault(session, button));
     SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
     ASSERT_TRUE(session.frames(1));
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE)), kWindowBits | BS_DEFPUSHBUTTON);
     EXPECT_EQ(SendMessageW(button, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
-    EXPECT_FALSE(showsThickFrame(session, button)) << "not drawn again";
+    EXPECT_FALSE(framedAsDefault(session, button)) << "not drawn again";
     SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     ASSERT_TRUE(session.frames(1));
-    EXPECT_TRUE(showsThickFrame(session, button));
+    EXPECT_TRUE(framedAsDefault(session, button));
     SendMessageW(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     ASSERT_TRUE(session.frames(1));
-    EXPECT_FALSE(showsThickFrame(session, button));
+    EXPECT_FALSE(framedAsDefault(session, button));
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE)), kWindowBits | BS_PUSHBUTTON);
 }
 
@@ -278,8 +272,8 @@ TEST_F(ButtonTest, AButtonOutsideADialogKeepsItsStyleWhereverTheFocusGoes) {
     ASSERT_TRUE(session.frames(1));
     EXPECT_EQ(GetWindowLongW(own, GWL_STYLE) & BS_TYPEMASK, static_cast<LONG>(BS_DEFPUSHBUTTON));
     EXPECT_EQ(GetWindowLongW(stop, GWL_STYLE) & BS_TYPEMASK, static_cast<LONG>(BS_PUSHBUTTON));
-    EXPECT_TRUE(showsThickFrame(session, own));
-    EXPECT_FALSE(showsThickFrame(session, stop));
+    EXPECT_TRUE(framedAsDefault(session, own));
+    EXPECT_FALSE(framedAsDefault(session, stop));
 }
 
 } // namespace

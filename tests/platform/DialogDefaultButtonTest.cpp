@@ -7,6 +7,7 @@
 #include "support/TestOutput.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,14 +19,27 @@ constexpr int kOk = IDOK, kCancel = IDCANCEL, kApply = 30, kBox = 13, kEdit = 11
 const std::vector<int> kPushButtons = {kOk, kCancel, kApply};
 constexpr UINT kShiftTab = 0x10000 | VK_TAB; // a made-up code for the tables
 
+// A class derived from BUTTON, as a program makes one, that notes each BM_SETSTYLE it gets: the
+// button's id and the type it is given.
+WNDPROC baseButtonProc = nullptr;
+std::vector<std::pair<int, UINT>> restyles;
+LRESULT CALLBACK notingButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == BM_SETSTYLE)
+        restyles.emplace_back(GetWindowLongW(hwnd, GWL_ID), static_cast<UINT>(wParam) & BS_TYPEMASK);
+    return CallWindowProcW(baseButtonProc, hwnd, message, wParam, lParam);
+}
+constexpr const char16_t* kNotingButton = u"NotingButton";
+
 // OK (the template's default), Cancel and Apply, which leaves the dialog open; a box and an edit. In
 // tab order: OK, Cancel, Apply, the box, the edit.
 class DialogDefaultButtonTest : public DialogTest {
 protected:
-    DialogDefaultButtonTest() {
-        form.control(u"BUTTON", kOk, BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{5, 40, 45, 54}, u"OK")
-            .control(u"BUTTON", kCancel, BS_PUSHBUTTON | WS_TABSTOP, RECT{50, 40, 90, 54}, u"Cancel")
-            .control(u"BUTTON", kApply, BS_PUSHBUTTON | WS_TABSTOP, RECT{95, 40, 135, 54}, u"Apply")
+    DialogDefaultButtonTest() { addControls(form, u"BUTTON"); }
+
+    static void addControls(TemplateWriter& writer, const char16_t* pushButtonClass) {
+        writer.control(pushButtonClass, kOk, BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{5, 40, 45, 54}, u"OK")
+            .control(pushButtonClass, kCancel, BS_PUSHBUTTON | WS_TABSTOP, RECT{50, 40, 90, 54}, u"Cancel")
+            .control(pushButtonClass, kApply, BS_PUSHBUTTON | WS_TABSTOP, RECT{95, 40, 135, 54}, u"Apply")
             .control(u"BUTTON", kBox, BS_AUTOCHECKBOX | WS_TABSTOP, RECT{5, 24, 90, 34}, u"Sound")
             .control(u"EDIT", kEdit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, RECT{5, 4, 90, 18}, u"");
     }
@@ -195,6 +209,56 @@ TEST_F(DialogDefaultButtonTest, SetDefIdChangesTheDialogsOwnDefaultWhichGetDefId
     EXPECT_EQ(afterNone, 0);
     EXPECT_TRUE(styledWithNone.empty());
     EXPECT_EQ(commands, (std::vector<int>{kApply, kOk})) << "the box had the focus at the last Enter";
+}
+
+// A key settles the look once, after the focus it moves: a push button it passes over on the way is
+// never restyled, and one whose look it leaves as it was is not restyled at all.
+TEST_F(DialogDefaultButtonTest, AKeyRestylesOnlyThePushButtonsWhoseLookItChanges) {
+    WNDCLASSW derived{};
+    ASSERT_TRUE(GetClassInfoW(nullptr, u"BUTTON", &derived));
+    baseButtonProc = derived.lpfnWndProc;
+    derived.lpfnWndProc = notingButtonProc;
+    derived.lpszClassName = kNotingButton;
+    RegisterClassW(&derived);
+    TemplateWriter noting{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Default", 140, 60};
+    addControls(noting, kNotingButton);
+
+    using Restyles = std::vector<std::pair<int, UINT>>;
+    struct Case {
+        const char* name;
+        UINT key; // after a tap on Apply: the focus on Apply, the frame on OK
+        Restyles restyled;
+        std::vector<int> drawn;
+    };
+    const Case cases[] = {
+        {"Tab on to the box: OK kept", VK_TAB, {}, {kOk}},
+        {"an arrow on to the box: OK kept", VK_RIGHT, {}, {kOk}},
+        {"Shift+Tab back to Cancel",
+         kShiftTab,
+         {{kOk, BS_PUSHBUTTON}, {kCancel, BS_DEFPUSHBUTTON}},
+         {kCancel}},
+        {"an arrow back to Cancel", VK_LEFT, {{kOk, BS_PUSHBUTTON}, {kCancel, BS_DEFPUSHBUTTON}}, {kCancel}},
+        {"Space on Apply", VK_SPACE, {{kOk, BS_PUSHBUTTON}, {kApply, BS_DEFPUSHBUTTON}}, {kApply}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOn(kEdit);
+        styled.clear();
+        Restyles restyled;
+        session.whenWaiting([&] { EXPECT_TRUE(session.click(kApply)); });
+        session.whenWaiting([&] {
+            restyles.clear();
+            press(c.key);
+        });
+        session.whenWaiting([&] {
+            restyled = restyles;
+            styled.push_back(styledAsDefault(session, kPushButtons));
+            session.key(VK_ESCAPE);
+        });
+        EXPECT_EQ(run(noting.get()), IDCANCEL);
+        EXPECT_EQ(restyled, c.restyled);
+        EXPECT_EQ(styled, std::vector<std::vector<int>>{c.drawn});
+    }
 }
 
 // The dialog's own default is the first push button its template makes one; the look of any other is

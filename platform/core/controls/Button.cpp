@@ -5,6 +5,7 @@
 #include "ControlState.h"
 #include "FocusMark.h"
 #include "FocusRule.h"
+#include "PushButton.h"
 #include "dialogs/DefaultButton.h"
 #include "window/WindowManager.h"
 
@@ -40,10 +41,6 @@ bool isRadio(UINT type) {
 
 bool hasCheck(UINT type) {
     return isCheckBox(type) || isRadio(type);
-}
-
-bool isPushButton(UINT type) {
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
 // What the button is to a dialog's keys: a button Space presses, of one kind or another.
@@ -314,7 +311,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KILLFOCUS:
         if (showsFocusMarks(hwnd))
             InvalidateRect(hwnd, nullptr, FALSE);
-        if (isPushButton(typeOf(hwnd)))
+        if (isPushButton(dialogCode(typeOf(hwnd))))
             defaultFollowsFocus(hwnd);
         return 0;
     case WM_GETDLGCODE:

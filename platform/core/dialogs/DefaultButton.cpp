@@ -3,15 +3,15 @@
 #include "DialogNavigation.h"
 #include "DialogWindow.h"
 #include "controls/FocusMark.h"
+#include "controls/PushButton.h"
 #include "platform/dialogs.h"
 #include "window/WindowManager.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
 namespace {
-
-constexpr LRESULT kPushButton = DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
 
 LRESULT dialogCode(HWND control) {
     return SendMessageW(control, WM_GETDLGCODE, 0, 0);
@@ -36,17 +36,23 @@ std::vector<HWND> controlsOf(HWND dialog) {
 HWND drawnAsDefault(HWND dialog) {
     HWND focus = GetFocus();
     Window* focused = windowManager().get(focus);
-    if (focused && focused->parent == dialog && showsFocusMarks(dialog) && (dialogCode(focus) & kPushButton))
+    if (focused && focused->parent == dialog && showsFocusMarks(dialog) && isPushButton(dialogCode(focus)))
         return focus;
-    const LRESULT defaultId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-    return HIWORD(defaultId) == DC_HASDEFID ? GetDlgItem(dialog, LOWORD(defaultId)) : nullptr;
+    const std::optional<int> defaultId = dialogDefaultId(dialog);
+    return defaultId ? GetDlgItem(dialog, *defaultId) : nullptr;
+}
+
+// How many DefaultLookOnce hold each dialog's look.
+std::unordered_map<HWND, int>& holds() {
+    static std::unordered_map<HWND, int> held;
+    return held;
 }
 
 } // namespace
 
 WORD templateDefaultId(HWND dialog) {
     for (HWND control : controlsOf(dialog))
-        if (dialogCode(control) & DLGC_DEFPUSHBUTTON)
+        if (isDefaultPushButton(dialogCode(control)))
             return static_cast<WORD>(GetWindowLongW(control, GWL_ID));
     return 0;
 }
@@ -57,10 +63,7 @@ void showDefaultButton(HWND dialog) {
     const HWND shown = drawnAsDefault(dialog);
     for (HWND control : controlsOf(dialog)) {
         const LRESULT code = dialogCode(control);
-        if (!(code & kPushButton))
-            continue;
-        const bool drawnSo = (code & DLGC_DEFPUSHBUTTON) != 0;
-        if (drawnSo == (control == shown))
+        if (!isPushButton(code) || isDefaultPushButton(code) == (control == shown))
             continue;
         // The button's other BS_ bits stay as they are.
         const auto style = static_cast<UINT>(LOWORD(GetWindowLongW(control, GWL_STYLE)));
@@ -70,8 +73,20 @@ void showDefaultButton(HWND dialog) {
 }
 
 void defaultFollowsFocus(HWND button) {
-    if (Window* window = windowManager().get(button); window && window->isChild())
+    if (Window* window = windowManager().get(button);
+        window && window->isChild() && !holds().count(window->parent))
         showDefaultButton(window->parent);
+}
+
+DefaultLookOnce::DefaultLookOnce(HWND dialog) : dialog_(dialog) {
+    ++holds()[dialog_];
+}
+
+DefaultLookOnce::~DefaultLookOnce() {
+    if (--holds()[dialog_] > 0)
+        return;
+    holds().erase(dialog_);
+    showDefaultButton(dialog_);
 }
 
 } // namespace platform

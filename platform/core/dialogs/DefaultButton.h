@@ -15,8 +15,23 @@ namespace platform {
 WORD templateDefaultId(HWND dialog);
 // The dialog's push buttons drawn again by the rule above (BM_SETSTYLE, only where the look changes).
 void showDefaultButton(HWND dialog);
-// The focus came to or left the push button: the dialog holding it draws its default again. A button
-// outside a dialog, such as the game's own, is left as it is.
+// The focus came to or left the push button: the dialog holding it draws its default again, unless
+// a DefaultLookOnce holds it. A button outside a dialog, such as the game's own, is left as it is.
 void defaultFollowsFocus(HWND button);
+
+// While one lives, the focus coming to or leaving the dialog's push buttons leaves their look as it
+// is; as the last one goes, the look is worked out once. A key holds one while it shows the focus mark
+// and moves the focus, so the look is not worked out again at each step (the mark coming on, the
+// focus leaving one push button, the focus reaching the next).
+class DefaultLookOnce {
+public:
+    explicit DefaultLookOnce(HWND dialog);
+    ~DefaultLookOnce();
+    DefaultLookOnce(const DefaultLookOnce&) = delete;
+    DefaultLookOnce& operator=(const DefaultLookOnce&) = delete;
+
+private:
+    HWND dialog_;
+};
 
 } // namespace platform

@@ -2,8 +2,10 @@
 
 #include "DefaultButton.h"
 #include "DialogScroll.h"
+#include "DialogWindow.h"
 #include "controls/FocusMark.h"
 #include "controls/FocusRule.h"
+#include "controls/PushButton.h"
 #include "platform/dialogs.h"
 #include "window/WindowManager.h"
 
@@ -40,17 +42,20 @@ HWND controlHolding(HWND dialog, HWND hwnd) {
     return nullptr;
 }
 
-// A key used in the dialog shows the focus mark from now on, and the focused push button takes the
-// default's look.
-void keysUsed(HWND dialog) {
-    showFocusMarks(dialog);
-    showDefaultButton(dialog);
-}
-
 void moveFocus(HWND control) {
     SetFocus(control);
     if (dialogCode(control) & DLGC_HASSETSEL)
         SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
+// A key used in the dialog shows the focus mark from now on, and the focused push button takes the
+// default's look: worked out once, after the focus the key moves (to `moveTo`, if any), not at each
+// step of it.
+void keysUsed(HWND dialog, HWND moveTo = nullptr) {
+    const DefaultLookOnce look(dialog);
+    showFocusMarks(dialog);
+    if (moveTo)
+        moveFocus(moveTo);
 }
 
 // The first control after `at` (before it, backwards) among controls[first, end) that passes the
@@ -73,17 +78,16 @@ Window* nextWhere(const std::vector<Window*>& controls, size_t first, size_t end
     return nullptr;
 }
 
-// The focus to the tab stop after (before) the control, round the end; nowhere when there is none.
-void moveOnFrom(HWND dialog, HWND control, bool forward) {
+// The tab stop after (before) the control, round the end; null when there is none.
+HWND nextTabStop(HWND dialog, HWND control, bool forward) {
     std::vector<Window*> controls = dialogControls(dialog);
-    if (Window* next = nextWhere(controls, 0, controls.size(), indexOf(controls, control), forward,
-                                 [](const Window& w) { return isTabStop(w.handle); }))
-        moveFocus(next->handle);
+    Window* next = nextWhere(controls, 0, controls.size(), indexOf(controls, control), forward,
+                             [](const Window& w) { return isTabStop(w.handle); });
+    return next ? next->handle : nullptr;
 }
 
 bool tab(HWND dialog, HWND control, bool forward) {
-    keysUsed(dialog);
-    moveOnFrom(dialog, control, forward);
+    keysUsed(dialog, nextTabStop(dialog, control, forward));
     return true;
 }
 
@@ -109,12 +113,9 @@ bool arrow(HWND dialog, HWND control, bool forward) {
     Window* next = nextWhere(controls, first, end, at, forward, [&](const Window& w) {
         return canTakeFocus(w.handle) && isRadio(dialogCode(w.handle)) == radio;
     });
-    keysUsed(dialog);
-    if (!next || next == controls[at])
-        return true;
-    HWND target = next->handle;
-    moveFocus(target);
-    if (radio)
+    const HWND target = next && next != controls[at] ? next->handle : nullptr;
+    keysUsed(dialog, target);
+    if (target && radio)
         press(target);
     return true;
 }
@@ -125,20 +126,19 @@ void command(HWND dialog, int id, HWND control) {
 
 // The push button drawn as the default: the focused one when it is drawn so, else the dialog's own.
 bool enter(HWND dialog, HWND control) {
-    if ((dialogCode(control) & DLGC_DEFPUSHBUTTON) && canTakeFocus(control)) {
+    if (isDefaultPushButton(dialogCode(control)) && canTakeFocus(control)) {
         press(control);
         return true;
     }
-    const LRESULT defaultId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-    if (HIWORD(defaultId) != DC_HASDEFID) {
+    const std::optional<int> id = dialogDefaultId(dialog);
+    if (!id) {
         command(dialog, IDOK, GetDlgItem(dialog, IDOK));
         return true;
     }
     // A default button that cannot be pressed now leaves Enter unanswered.
-    const int id = LOWORD(defaultId);
-    HWND button = GetDlgItem(dialog, id);
+    HWND button = GetDlgItem(dialog, *id);
     if (!button || canTakeFocus(button))
-        command(dialog, id, button);
+        command(dialog, *id, button);
     return true;
 }
 
@@ -156,7 +156,7 @@ bool actsOnFocus(WPARAM key, LRESULT wanted) {
     case VK_ESCAPE:
         return false;
     case VK_RETURN:
-        return (wanted & (DLGC_DEFPUSHBUTTON | DLGC_WANTALLKEYS)) != 0;
+        return isDefaultPushButton(wanted) || (wanted & DLGC_WANTALLKEYS) != 0;
     case VK_TAB:
     case VK_LEFT:
     case VK_UP:
@@ -228,7 +228,8 @@ bool handleDialogKey(HWND dialog, const MSG& msg) {
 
 void nextDialogControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
     if (LOWORD(lParam) == 0) {
-        moveOnFrom(dialog, controlHolding(dialog, GetFocus()), wParam == 0);
+        if (HWND next = nextTabStop(dialog, controlHolding(dialog, GetFocus()), wParam == 0))
+            moveFocus(next);
         return;
     }
     HWND control = reinterpret_cast<HWND>(wParam);

@@ -112,6 +112,13 @@ void setDialogDefaultId(HWND dialog, WORD id) {
         state->defaultId = id;
 }
 
+std::optional<int> dialogDefaultId(HWND dialog) {
+    const LRESULT answer = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+    if (HIWORD(answer) != DC_HASDEFID)
+        return std::nullopt;
+    return LOWORD(answer);
+}
+
 HFONT dialogFontOf(HWND dialog) {
     DialogState* state = stateOf(dialog);
     return state && state->font ? state->font : defaultDialogFont();

@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -32,6 +33,9 @@ void registerDialogClass();
 bool isDialogWindow(HWND hwnd);
 // The id DM_GETDEFID answers, set without redrawing anything (0: none).
 void setDialogDefaultId(HWND dialog, WORD id);
+// The dialog's default push button id, read from its answer to DM_GETDEFID (its procedure may answer
+// for itself); none when it has no default.
+std::optional<int> dialogDefaultId(HWND dialog);
 HFONT dialogFontOf(HWND dialog);
 
 std::vector<ModalRun*>& modalRuns();
