@@ -5,6 +5,7 @@
 // the folder; a folder that cannot be opened is not used at all.
 
 #include "ProgramCopies.h"
+#include "SilentCopy.h"
 
 #include "app/SingleInstance.h"
 #include "process/RuntimeDirectory.h"
@@ -19,17 +20,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <poll.h>
 #include <set>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
 using copies::Ended;
+using copies::gaveWayWithinItsWait;
 using copies::kDesktopArguments;
 using copies::kEndLimit;
 using copies::kStartLimit;
@@ -38,12 +37,13 @@ using copies::lines;
 using copies::OneCopyTest;
 using copies::programPath;
 using copies::runCopy;
+using copies::runTimedCopy;
+using copies::SilentCopy;
 using copies::startTogether;
+using copies::TimedEnd;
 using frametest::TestApp;
 using testsupport::RunningProgram;
 using namespace std::chrono_literals;
-
-constexpr auto kWindowWait = 5s;
 
 // Both are started at a gap; the one that finds the folder taken ends by itself.
 TEST_F(OneCopyTest, TwoStartsAtAnyGapLeaveOneCopyRunningAndTheOtherEndsWithZero) {
@@ -71,25 +71,35 @@ TEST_F(OneCopyTest, TwoStartsAtAnyGapLeaveOneCopyRunningAndTheOtherEndsWithZero)
     }
 }
 
-// The running copy is this process, which shows its window only some time after it took the folder.
+// The running copy is this process, which shows its window only some time after the second copy began
+// to wait for it: a stand-in takes the second copy's first question, which marks that. The app starts
+// before, so that on a busy machine too nothing but the delay comes between that question and the
+// window, well within the second copy's wait.
 class SecondCopyTest : public OneCopyTest, public testing::WithParamInterface<std::chrono::milliseconds> {};
 
 TEST_P(SecondCopyTest, WaitsForTheRunningCopysWindowAndBringsItToTheFront) {
     ASSERT_FALSE(isAlreadyRunning(TRUE)) << "this process is the first copy";
+    TestApp app(&log);
+    start(app);
     platform::InstanceChannel& channel = platform::instanceChannel();
-    ASSERT_TRUE(channel.open(platform::instanceChannelPath()));
     struct CloseChannel {
         ~CloseChannel() { platform::instanceChannel().close(); }
     } closeChannel;
 
+    auto standIn = std::make_unique<SilentCopy>(platform::instanceChannelPath());
+    ASSERT_TRUE(standIn->listening());
     RunningProgram second(kDesktopArguments, testsupport::offscreenDesktop());
+    ASSERT_TRUE(standIn->askedWithin(kStartLimit)) << "the second copy never asked for the window";
+    standIn.reset(); // its question ends unanswered, and the socket is free for this copy's own
+    const auto asked = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(GetParam());
-    TestApp app(&log);
-    start(app);
+    ASSERT_TRUE(channel.open(platform::instanceChannelPath()));
     platform::windowManager().publishWindows();
     ASSERT_TRUE(channel.listening());
+    const auto shownAfter = testsupport::timeSince(asked);
 
-    EXPECT_EQ(second.exitCodeWithin(kEndLimit), std::optional<int>(0));
+    EXPECT_EQ(second.exitCodeWithin(kEndLimit), std::optional<int>(0))
+        << "the window came " << shownAfter.count() << " ms after the first question";
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.driver().raiseCount(), 1);
     EXPECT_EQ(GetActiveWindow(), app.handle());
@@ -167,79 +177,49 @@ TEST_F(OneCopyTest, AStartWithoutADisplayEndsAtOnceWithoutTakingTheFolder) {
 }
 
 // A first copy that was stopped (kill -STOP) accepts no more connections: its queue fills, and every
-// later start must still give up on it within its wait.
+// later start must still give up on it within its wait, having waited it out. The yardstick is a start
+// that finds the window at once, just before the first copy stops and just after it goes on.
 TEST_F(OneCopyTest, EveryStartBesideAStoppedCopyGivesWayWithinTheWaitAndSaysSo) {
     storeEarlierRuns();
     RunningProgram first(kDesktopArguments, testsupport::offscreenDesktop());
     ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, first, kStartLimit))
         << "the first copy did not start";
+    const auto foundTheWindow = [](const TimedEnd& yardstick) {
+        EXPECT_EQ(yardstick.ended.code, 0) << yardstick.ended.message;
+        EXPECT_NE(yardstick.ended.message.find("brought its window to the front"), std::string::npos)
+            << yardstick.ended.message;
+    };
+    const TimedEnd before = runTimedCopy(kDesktopArguments);
+    foundTheWindow(before);
     first.signal(SIGSTOP);
     struct Resume {
         RunningProgram& program;
         ~Resume() { program.signal(SIGCONT); }
     } resume{first};
 
+    std::vector<std::chrono::milliseconds> took;
     for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
-        const Ended later = runCopy(kDesktopArguments);
+        const TimedEnd timed = runTimedCopy(kDesktopArguments);
+        const Ended& later = timed.ended;
         EXPECT_EQ(later.code, 0) << "-1: it hung";
         EXPECT_EQ(lines(later.message), 1u) << later.message;
         EXPECT_NE(later.message.find("another copy is already running on " + home()), std::string::npos)
             << later.message;
         EXPECT_NE(later.message.find("its window could not be found"), std::string::npos) << later.message;
+        took.push_back(timed.took);
     }
 
     first.signal(SIGCONT);
+    const TimedEnd after = runTimedCopy(kDesktopArguments);
+    foundTheWindow(after);
+    for (size_t start = 0; start < took.size(); ++start)
+        EXPECT_TRUE(gaveWayWithinItsWait(took[start], std::max(before.took, after.took), false))
+            << "start " << start + 1;
     first.signal(SIGTERM);
     EXPECT_EQ(first.exitCodeWithin(kEndLimit), std::optional<int>(0));
     EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "a later start ran";
 }
-
-// Takes the copies' socket as a running copy would, and never answers what it is asked.
-class SilentCopy {
-public:
-    explicit SilentCopy(const std::string& path) : path_(path) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (path.size() >= sizeof address.sun_path)
-            return;
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener_, 8) != 0) {
-            close(listener_);
-            listener_ = -1;
-        }
-    }
-    ~SilentCopy() {
-        for (int connection : connections_)
-            close(connection);
-        if (listener_ >= 0) {
-            close(listener_);
-            unlink(path_.c_str());
-        }
-    }
-    SilentCopy(const SilentCopy&) = delete;
-    SilentCopy& operator=(const SilentCopy&) = delete;
-
-    bool listening() const { return listener_ >= 0; }
-    // Whether a copy came to ask within limit; its connection is kept open and unanswered.
-    bool askedWithin(std::chrono::milliseconds limit) {
-        pollfd ready{listener_, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(limit.count())) <= 0)
-            return false;
-        const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            return false;
-        connections_.push_back(connection);
-        return true;
-    }
-
-private:
-    std::string path_;
-    int listener_ = -1;
-    std::vector<int> connections_;
-};
 
 // The running copy is this process: it holds the program's name, and its socket never answers.
 TEST_F(OneCopyTest, AKillCtrlCOrHangUpEndsASecondCopysWaitAtOnceWithZeroAndNothingWritten) {
@@ -250,17 +230,22 @@ TEST_F(OneCopyTest, AKillCtrlCOrHangUpEndsASecondCopysWaitAtOnceWithZeroAndNothi
         ASSERT_TRUE(running.listening());
         const std::set<std::string> before = entriesOf(home());
         testing::internal::CaptureStderr();
+        const auto spawned = std::chrono::steady_clock::now();
         RunningProgram second(kDesktopArguments, testsupport::offscreenDesktop());
         const bool asked = running.askedWithin(kStartLimit);
         const auto sent = std::chrono::steady_clock::now();
         second.signal(number);
         const std::optional<int> code = second.exitCodeWithin(kEndLimit);
-        const auto took = std::chrono::steady_clock::now() - sent;
+        const auto took = testsupport::timeSince(sent);
         const std::string message = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(asked) << "the second copy never asked for the running copy's window";
         EXPECT_EQ(code, std::optional<int>(0));
-        EXPECT_LT(took, kWindowWait) << "it waited out its whole wait";
-        EXPECT_EQ(message, "");
+        // Ending at once costs less than starting up to its first question did, on a busy machine too;
+        // a copy that waited out its wait would have said so.
+        const auto started = std::chrono::duration_cast<testsupport::Milliseconds>(sent - spawned);
+        EXPECT_TRUE(testsupport::tookBetween(took, 0ms, testsupport::kFewTimes * started))
+            << "it did not end at once; it took " << started.count() << " ms to ask";
+        EXPECT_EQ(message, "") << "it waited out its whole wait";
         EXPECT_EQ(entriesOf(home()), before) << "the settings folder was touched";
     }
 }

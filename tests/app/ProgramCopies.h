@@ -5,6 +5,7 @@
 #include "frame/FrameTestSupport.h"
 #include "support/HangLimit.h"
 #include "support/RunningProgram.h"
+#include "support/Yardstick.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,10 +20,14 @@ using testsupport::RunningProgram;
 using namespace std::chrono_literals;
 
 // Hang detectors only: a copy starts and ends in well under a second on a quiet machine, and a later
-// copy costs at most its wait for the running copy's window besides.
+// copy costs at most its wait for the running copy's window besides (gaveWayWithinItsWait checks that).
 constexpr auto kStartLimit = testsupport::kHangLimit;
 constexpr auto kEndLimit = testsupport::kHangLimit;
 constexpr auto kCopyLimit = testsupport::kHangLimit;
+// A later copy waits this long for the running copy's window before it gives up on it.
+constexpr auto kWindowWait = 5s;
+// At most that, and the one request to the running copy that may still be out when the wait ends.
+constexpr auto kLaterCopyWait = kWindowWait + 1s;
 constexpr uint32_t kStoredLaunches = 4;
 
 inline const std::vector<std::string> kDesktopArguments = {"--driver", "sdl"};
@@ -62,6 +67,29 @@ inline Ended runCopy(const std::vector<std::string>& arguments,
     const int code =
         testsupport::runChildProcess(programPath(), arguments, std::move(environment), kCopyLimit);
     return Ended{code, testing::internal::GetCapturedStderr()};
+}
+
+// A copy's end, and how long it took from its start.
+struct TimedEnd {
+    Ended ended;
+    std::chrono::milliseconds took;
+};
+
+inline TimedEnd runTimedCopy(const std::vector<std::string>& arguments,
+                             std::vector<std::string> environment = testsupport::offscreenDesktop()) {
+    Ended ended{-1, ""};
+    const auto took = testsupport::timeOf([&] { ended = runCopy(arguments, std::move(environment)); });
+    return TimedEnd{std::move(ended), took};
+}
+
+// Whether a later copy that took took gave way within its wait for the running copy's window, and
+// waited it out when the window never came. The yardstick is what a copy that found the window at once
+// took in the same run: starting and ending cost it as much, and a busy machine holds both back.
+inline testing::AssertionResult gaveWayWithinItsWait(std::chrono::milliseconds took,
+                                                     std::chrono::milliseconds yardstick, bool windowCame) {
+    const std::chrono::milliseconds least = windowCame ? 0ms : kWindowWait;
+    return testsupport::tookBetween(took, least, kLaterCopyWait + testsupport::kFewTimes * yardstick)
+           << " (a copy that found the window took " << yardstick.count() << " ms)";
 }
 
 inline size_t lines(const std::string& text) {

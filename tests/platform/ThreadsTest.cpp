@@ -1,6 +1,8 @@
 #include "platform/threads.h"
 #include "support/HangLimit.h"
+#include "support/Yardstick.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -12,8 +14,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // Limits that only catch a hang: a loaded machine may hold a thread back for seconds.
+using testsupport::kFewTimes;
 using testsupport::kHangLimit;
 using testsupport::kHangMs;
+using testsupport::timeOf;
 
 // Polls until done holds or the hang limit passes; whether it holds.
 template <typename Done> bool eventually(Done done) {
@@ -84,13 +88,25 @@ TEST(Threads, AnAutoResetEventWakesOneWaitAndAManualOneStaysSet) {
     CloseHandle(manualEvent);
 }
 
+// A plain sleep of the same time just before and just after is the yardstick; a try that the machine
+// held back worse than both is given another.
 TEST(Threads, AWaitWithATimeOutEndsAfterRoughlyThatTime) {
+    constexpr DWORD kTimeOutMs = 60;
+    constexpr auto kTimeOut = std::chrono::milliseconds(kTimeOutMs);
+    constexpr int kTries = 5;
     HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(WaitForSingleObject(event, 60), WAIT_TIMEOUT);
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, 60ms);
-    EXPECT_LT(elapsed, kHangLimit);
+    testing::AssertionResult inTime = testing::AssertionFailure();
+    for (int i = 0; i < kTries && !inTime; ++i) {
+        const auto sleptBefore = timeOf([&] { std::this_thread::sleep_for(kTimeOut); });
+        DWORD result = WAIT_FAILED;
+        const auto waited = timeOf([&] { result = WaitForSingleObject(event, kTimeOutMs); });
+        const auto sleptAfter = timeOf([&] { std::this_thread::sleep_for(kTimeOut); });
+        ASSERT_EQ(result, WAIT_TIMEOUT);
+        ASSERT_GE(waited, kTimeOut) << "it ended early, after " << waited.count() << " ms";
+        inTime = testsupport::tookBetween(waited, kTimeOut, kFewTimes * std::max(sleptBefore, sleptAfter));
+        inTime << " (try " << i + 1 << ")";
+    }
+    EXPECT_TRUE(inTime);
     CloseHandle(event);
 }
 
