@@ -7,6 +7,7 @@
 #include "OtherHomes.h"
 
 #include "process/RuntimeDirectory.h"
+#include "support/FileOwner.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,27 +24,13 @@ using homes::runCopyAsOtherUser;
 using homes::whyTheOtherUserCannotRun;
 using homes::withLocks;
 using homes::writeOtherUsersScript;
+using testsupport::FileOwner;
+using testsupport::ownerOf;
 
 constexpr mode_t kOwnerOnly = 0700;
 
-struct Owner {
-    uid_t user;
-    gid_t group;
-    bool operator==(const Owner&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Owner& owner) {
-    return out << owner.user << ":" << owner.group;
-}
-
-constexpr Owner kPlayers{kOtherUser, kOtherUser};
-constexpr Owner kRoots{0, 0};
-
-Owner ownerOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-    return {info.st_uid, info.st_gid};
-}
+constexpr FileOwner kPlayers{kOtherUser, kOtherUser};
+constexpr FileOwner kRoots{0, 0};
 
 mode_t modeOf(const std::string& path) {
     struct stat info {};
@@ -53,6 +40,12 @@ mode_t modeOf(const std::string& path) {
 
 std::string mutexFile() {
     return platform::lockFileName(u"nomlet_mr_game_mutex");
+}
+
+// A run that ended well without a word.
+void expectQuiet(const Ended& ended) {
+    EXPECT_EQ(ended.code, 0) << ended.message;
+    EXPECT_EQ(ended.message, "");
 }
 
 // The settings found through HOME alone, as a player's own run finds them; home as the run gives it.
@@ -90,15 +83,11 @@ TEST_F(OneCopyTest, ARootRunOnThePlayersFolderLeavesAStoreThePlayersNextRunGoesO
         const std::string store = folder.path() + "/registry.reg";
         const std::string lockFile = folder.path() + "/" + mutexFile();
 
-        const Ended first = playerRun();
-        EXPECT_EQ(first.code, 0) << first.message;
-        EXPECT_EQ(first.message, "");
+        expectQuiet(playerRun());
         struct stat lock {};
         ASSERT_EQ(stat(lockFile.c_str(), &lock), 0);
 
-        const Ended root = runCopy({"--script", folder.path() + "/" + script}, c.rootsEnvironment);
-        EXPECT_EQ(root.code, 0) << root.message;
-        EXPECT_EQ(root.message, "");
+        expectQuiet(runCopy({"--script", folder.path() + "/" + script}, c.rootsEnvironment));
         EXPECT_EQ(ownerOf(store), c.given ? kPlayers : kRoots);
         EXPECT_EQ(modeOf(store), 0600u);
 
@@ -110,9 +99,7 @@ TEST_F(OneCopyTest, ARootRunOnThePlayersFolderLeavesAStoreThePlayersNextRunGoesO
             EXPECT_NE(next.message.find("moved aside to ./registry.reg.bad"), std::string::npos)
                 << next.message;
         }
-        const Ended last = playerRun();
-        EXPECT_EQ(last.code, 0) << last.message;
-        EXPECT_EQ(last.message, "");
+        expectQuiet(playerRun());
 
         EXPECT_EQ(ownerOf(store), kPlayers);
         struct stat lockAfter {};
@@ -157,10 +144,7 @@ TEST_F(OneCopyTest, ARootRunOnAPlayerWhoNeverPlayedMakesTheSettingsFolderAndItsF
         }
         const std::string script = writeOtherUsersScript(home.path());
 
-        const Ended root =
-            runCopy({"--script", home.path() + "/" + script}, throughHome(home.path(), c.locks));
-        EXPECT_EQ(root.code, 0) << root.message;
-        EXPECT_EQ(root.message, "");
+        expectQuiet(runCopy({"--script", home.path() + "/" + script}, throughHome(home.path(), c.locks)));
         const std::string settingsFolder = config + "/nomlet2";
         EXPECT_EQ(ownerOf(config), kPlayers);
         EXPECT_EQ(modeOf(config), c.configThere ? 0755u : kOwnerOnly);
@@ -170,10 +154,7 @@ TEST_F(OneCopyTest, ARootRunOnAPlayerWhoNeverPlayedMakesTheSettingsFolderAndItsF
         for (const std::string& name : testsupport::entriesOf(settingsFolder))
             EXPECT_EQ(ownerOf(settingsFolder + "/" + name), kPlayers) << name;
 
-        const auto [code, message] =
-            runCopyAsOtherUser(home.path(), {"--script", script}, throughHome(".", c.locks));
-        EXPECT_EQ(code, 0) << message;
-        EXPECT_EQ(message, "");
+        expectQuiet(runCopyAsOtherUser(home.path(), {"--script", script}, throughHome(".", c.locks)));
         testsupport::ScopedVariable variable("NOMLET2_HOME", settingsFolder.c_str());
         EXPECT_EQ(storedLaunches(), 2u) << "a run's launch was not kept";
         restart();
@@ -184,7 +165,7 @@ TEST_F(OneCopyTest, ARootRunOnAPlayerWhoNeverPlayedMakesTheSettingsFolderAndItsF
 // files in it, which the player could not even enter. The next run as root gives back the folder and
 // every file of it that it opens (the folder's lock file only where the lock lies on it); what it leaves
 // unopened, a kept-aside store and anything else of root's, stays root's. The player's run then goes on
-// from both of root's without a word.
+// from root's settings without a word.
 TEST_F(OneCopyTest, ARootRunGivesBackWhatAnEarlierRunAsRootLeftInThePlayersSettingsFolder) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
@@ -225,10 +206,7 @@ TEST_F(OneCopyTest, ARootRunGivesBackWhatAnEarlierRunAsRootLeftInThePlayersSetti
         ASSERT_EQ(chown(config.c_str(), kOtherUser, kOtherUser), 0);
         const std::string script = writeOtherUsersScript(home.path());
 
-        const Ended root =
-            runCopy({"--script", home.path() + "/" + script}, throughHome(home.path(), c.locks));
-        EXPECT_EQ(root.code, 0) << root.message;
-        EXPECT_EQ(root.message, "");
+        expectQuiet(runCopy({"--script", home.path() + "/" + script}, throughHome(home.path(), c.locks)));
         EXPECT_EQ(ownerOf(settingsFolder), kPlayers);
         EXPECT_EQ(modeOf(settingsFolder), kOwnerOnly);
         for (const std::string& name : c.givenBack)
@@ -237,10 +215,7 @@ TEST_F(OneCopyTest, ARootRunGivesBackWhatAnEarlierRunAsRootLeftInThePlayersSetti
             EXPECT_EQ(ownerOf(settingsFolder + "/" + name), kRoots) << name;
 
         const std::vector<std::string> names = testsupport::entriesOf(settingsFolder);
-        const auto [code, message] =
-            runCopyAsOtherUser(home.path(), {"--script", script}, throughHome(".", c.locks));
-        EXPECT_EQ(code, 0) << message;
-        EXPECT_EQ(message, "");
+        expectQuiet(runCopyAsOtherUser(home.path(), {"--script", script}, throughHome(".", c.locks)));
         EXPECT_EQ(testsupport::entriesOf(settingsFolder), names) << "something was set aside";
         testsupport::ScopedVariable variable("NOMLET2_HOME", settingsFolder.c_str());
         EXPECT_EQ(storedLaunches(), kStoredLaunches + 2) << "root's run and the player's were not both kept";

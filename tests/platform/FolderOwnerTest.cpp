@@ -3,6 +3,7 @@
 // not one moved away since it was opened, not another user's, not anything in root's own folder.
 
 #include "system/FolderOwner.h"
+#include "support/FileOwner.h"
 #include "support/TestEnvironment.h"
 #include "system/FileDescriptor.h"
 
@@ -16,28 +17,14 @@
 namespace {
 
 using platform::FileDescriptor;
+using testsupport::FileOwner;
+using testsupport::ownerOf;
 
 constexpr uid_t kPlayer = 65534; // nobody
 constexpr uid_t kThirdUser = 65533;
 
-struct Owner {
-    uid_t user;
-    gid_t group;
-    bool operator==(const Owner&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Owner& owner) {
-    return out << owner.user << ":" << owner.group;
-}
-
-Owner ownerOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-    return {info.st_uid, info.st_gid};
-}
-
-constexpr Owner kPlayers{kPlayer, kPlayer};
-constexpr Owner kRoots{0, 0};
+constexpr FileOwner kPlayers{kPlayer, kPlayer};
+constexpr FileOwner kRoots{0, 0};
 
 class FolderOwnerTest : public testing::Test {
 protected:
@@ -56,7 +43,7 @@ protected:
     static FileDescriptor openFolder(const std::string& path) {
         return FileDescriptor(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
-    static void makeFile(const std::string& path, Owner owner) {
+    static void makeFile(const std::string& path, FileOwner owner) {
         ::close(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         ASSERT_EQ(chown(path.c_str(), owner.user, owner.group), 0);
     }
@@ -69,9 +56,9 @@ TEST_F(FolderOwnerTest, OnlyRootsFileWhoseOneNameIsInThePlayersFolderIsGivenBack
     struct Case {
         const char* name;
         bool inPlayers;                               // else in root's folder
-        Owner owner;                                  // of the file
+        FileOwner owner;                              // of the file
         std::function<void(const std::string&)> then; // done to the file once it is open
-        Owner expected;
+        FileOwner expected;
     };
     const Case cases[] = {
         {"root's file in the player's folder", true, kRoots, nullptr, kPlayers},
@@ -105,7 +92,7 @@ TEST_F(FolderOwnerTest, OnlyRootsFileWhoseOneNameIsInThePlayersFolderIsGivenBack
         EXPECT_EQ(errno, EINTR) << "errno is kept";
         struct stat info {};
         ASSERT_EQ(fstat(opened.get(), &info), 0);
-        EXPECT_EQ((Owner{info.st_uid, info.st_gid}), c.expected);
+        EXPECT_EQ((FileOwner{info.st_uid, info.st_gid}), c.expected);
         for (const char* name : {"/registry.reg", "/second", "/moved"}) {
             unlink((players() + name).c_str());
             unlink((roots() + name).c_str());
@@ -140,7 +127,7 @@ TEST_F(FolderOwnerTest, RootsFolderIsGivenBackOnlyWhereTheFolderItIsInIsThePlaye
     struct Case {
         const char* name;
         std::string folder;
-        Owner expected;
+        FileOwner expected;
     };
     const Case cases[] = {
         {"in the player's folder", players() + "/nomlet2", kPlayers},

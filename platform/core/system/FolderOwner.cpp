@@ -17,16 +17,17 @@ bool isRunningUsers(int fd, struct stat& info) {
 } // namespace
 
 void giveToFolderOwner(int fd, int folderFd) {
-    struct stat folder {};
-    if (fstat(folderFd, &folder) != 0 || folder.st_uid == geteuid())
-        return;
-    struct stat file {};
-    if (fstat(fd, &file) != 0 || (file.st_uid == folder.st_uid && file.st_gid == folder.st_gid))
-        return;
-    // Refused by all but root, and by file systems that keep their own owners: the file stays as made.
     const int error = errno;
-    if (fchown(fd, folder.st_uid, folder.st_gid) != 0)
-        errno = error;
+    struct stat folder {};
+    struct stat file {};
+    const bool differs = fstat(folderFd, &folder) == 0 && folder.st_uid != geteuid() &&
+                         fstat(fd, &file) == 0 &&
+                         (file.st_uid != folder.st_uid || file.st_gid != folder.st_gid);
+    if (differs && fchown(fd, folder.st_uid, folder.st_gid) == 0)
+        return;
+    // Refused by all but root, and by file systems that keep their own owners: the file stays as made,
+    // and the caller's errno as it was.
+    errno = error;
 }
 
 void giveMadeFolder(int folderFd, const std::string& name) {
