@@ -1,5 +1,7 @@
 #include "ConfigDir.h"
 
+#include "system/FolderOwner.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -41,7 +43,11 @@ std::string configDir() {
 }
 
 FolderWalk openConfigDir(const std::string& dir, bool make) {
-    return walkToFolder(AT_FDCWD, "", dir, make);
+    FolderWalk walk = walkToFolder(AT_FDCWD, "", dir, make);
+    // Only where the run may make what is missing: a run that only reads changes nothing.
+    if (make && walk.end == FolderWalk::End::Opened)
+        giveBackFolder(walk.folder.get());
+    return walk;
 }
 
 } // namespace platform

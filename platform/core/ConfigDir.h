@@ -11,8 +11,9 @@ namespace platform {
 // The config directory, without a trailing slash; empty when no home can be found.
 std::string configDir();
 // Opens dir for the file calls made relative to it, through no link another user made (see FolderWalk);
-// with make, what is missing of it is made owner-only (0700). Close-on-exec, so a program we start (the
-// help viewer) never keeps it.
+// with make, what is missing of it is made owner-only (0700), and the folder, when an earlier run as
+// this user made it in another user's folder, is given back to that user (see FolderOwner).
+// Close-on-exec, so a program we start (the help viewer) never keeps it.
 FolderWalk openConfigDir(const std::string& dir, bool make);
 
 } // namespace platform

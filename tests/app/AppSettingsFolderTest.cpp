@@ -77,9 +77,9 @@ TEST_F(OneCopyTest, OnAHomeWithoutLocksEveryRunSavesAndSaysOnceThatNoOtherCopyIs
     }
 }
 
-// A run as root (say, through sudo) leaves the store and the lock files as root's, and a store may
-// lose its read permission: the player's runs replace them with files of their own, 0600, and from
-// then on the settings are kept again.
+// Another user's store and lock files in the player's folder (root's, where the file system refused to
+// give root's run's files to the player), and a store that lost its read permission: the player's runs
+// replace them with files of their own, 0600, and from then on the settings are kept again.
 TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgain) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
@@ -139,8 +139,8 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
     }
 }
 
-// What was saved at the store is a file, not a link, the running user's own and owner-only; what stood
-// there is kept as registry.reg.bad, still the link it was.
+// What was saved at the store is a file, not a link, owner-only and the folder owner's (user); what
+// stood there is kept as registry.reg.bad, still the link it was.
 void expectALinkSetAsideAndTheStoreSaved(const std::string& folder, uid_t user) {
     struct stat store {};
     ASSERT_EQ(lstat((folder + "/registry.reg").c_str(), &store), 0);
@@ -154,7 +154,8 @@ void expectALinkSetAsideAndTheStoreSaved(const std::string& folder, uid_t user) 
 
 // A player may plant registry.reg as a link to any file; a run as root on the player's folder (sudo
 // keeping the player's home) must not write through it. The link is set aside, the file it leads to
-// stays as it was with nothing made beside it, and the settings are saved in the folder.
+// stays as it was with nothing made beside it, and the settings are saved in the folder, as the
+// player's file.
 TEST_F(OneCopyTest, ARunAsRootNeverWritesThroughALinkThePlayerPlanted) {
     if (geteuid() != 0)
         GTEST_SKIP() << "a link of another user's needs root to make";
@@ -179,7 +180,7 @@ TEST_F(OneCopyTest, ARunAsRootNeverWritesThroughALinkThePlayerPlanted) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "root's own\n");
     EXPECT_EQ(testsupport::entriesOf(rootsOwn.path()), std::vector<std::string>{"victim"})
         << "something made beside it";
-    expectALinkSetAsideAndTheStoreSaved(folder.path(), 0);
+    expectALinkSetAsideAndTheStoreSaved(folder.path(), kOtherUser);
     EXPECT_EQ(storedLaunches(), 1u) << "the run started on the defaults and saved";
     restart();
 }

@@ -6,8 +6,6 @@
 
 #include "OtherHomes.h"
 
-#include "process/RuntimeDirectory.h"
-
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
@@ -190,54 +188,6 @@ TEST_F(OneCopyTest, APlayerGoesThroughTheirOwnLinksAndRootsOnTheWayToTheSettings
         EXPECT_EQ(storedLaunches(), 2u) << "a run's launch was not kept";
         restart();
     }
-}
-
-// A run as root on the player's plain folder reads it and leaves its store as root's; the player's
-// lock file it uses as it is. The player's next run sets root's store aside and saves its own, and the
-// run after that says nothing.
-TEST_F(OneCopyTest, ARootRunOnThePlayersFolderLeavesAStoreThePlayersNextRunReplaces) {
-    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
-        GTEST_SKIP() << why;
-    testsupport::ScratchDirectory folder;
-    ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
-    const std::string script = writeOtherUsersScript(folder.path());
-    testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
-    restart();
-    const auto playerRun = [&] { return runCopyAsOtherUser(folder.path(), {"--script", script}, {}); };
-    const std::string lockFile = folder.path() + "/" + platform::lockFileName(u"nomlet_mr_game_mutex");
-
-    const Ended first = playerRun();
-    EXPECT_EQ(first.code, 0) << first.message;
-    EXPECT_EQ(first.message, "");
-    struct stat lock {};
-    ASSERT_EQ(stat(lockFile.c_str(), &lock), 0);
-
-    const Ended root = runCopy({"--script", folder.path() + "/" + script}, {});
-    EXPECT_EQ(root.code, 0) << root.message;
-    EXPECT_EQ(root.message, "") << "the player's files are used as they are";
-    struct stat store {};
-    ASSERT_EQ(stat((folder.path() + "/registry.reg").c_str(), &store), 0);
-    EXPECT_EQ(store.st_uid, 0u);
-    EXPECT_EQ(storedLaunches(), 2u) << "root's run went on from the player's";
-
-    const Ended next = playerRun();
-    EXPECT_EQ(next.code, 0) << next.message;
-    EXPECT_NE(next.message.find("moved aside to ./registry.reg.bad"), std::string::npos) << next.message;
-    const Ended last = playerRun();
-    EXPECT_EQ(last.code, 0) << last.message;
-    EXPECT_EQ(last.message, "");
-
-    ASSERT_EQ(stat((folder.path() + "/registry.reg").c_str(), &store), 0);
-    EXPECT_EQ(store.st_uid, kOtherUser);
-    EXPECT_EQ(storedLaunches(), 2u) << "the player's runs after root's, from the defaults";
-    struct stat lockAfter {};
-    ASSERT_EQ(stat(lockFile.c_str(), &lockAfter), 0);
-    EXPECT_EQ(lockAfter.st_ino, lock.st_ino) << "the player's lock file was replaced";
-    EXPECT_EQ(lockAfter.st_uid, kOtherUser);
-    EXPECT_EQ(testsupport::entriesOf(folder.path()),
-              (std::vector<std::string>{platform::lockFileName(u"nomlet_mr_game_mutex"), "registry.reg",
-                                        "registry.reg.bad", "run.script"}));
-    restart();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "system/FolderWalk.h"
 
+#include "system/FolderOwner.h"
 #include "system/LinkSteps.h"
 
 #include <cerrno>
@@ -110,7 +111,9 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
         // O_PATH: nothing is opened for reading, and no link is followed.
         FileDescriptor step(openat(here.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!step.ok() && errno == ENOENT && make) {
-            if (mkdirat(here.get(), name.c_str(), kOwnerOnly) != 0 && errno != EEXIST)
+            if (mkdirat(here.get(), name.c_str(), kOwnerOnly) == 0)
+                giveMadeFolder(here.get(), name); // made in a player's home by root: the player's
+            else if (errno != EEXIST)
                 return stopped(FolderWalk::End::NotMade, errno, stepShown);
             step.reset(openat(here.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         }

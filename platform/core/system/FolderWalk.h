@@ -35,7 +35,7 @@ struct FolderWalk {
 
 // Walks path: from a folder open as from (AT_FDCWD for the current one) when it is relative; shownFrom is
 // from's path for what is told ("" for the current folder). With make, a missing folder on the way is
-// made owner-only (0700).
+// made owner-only (0700), its owner the owner of the folder it is made in (see FolderOwner).
 FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make);
 
 } // namespace platform
