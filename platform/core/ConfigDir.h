@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// The config directory, without a trailing slash; empty when no home can be found.
+// The config directory, with no doubled slash and none at the end ("/" stays as it is); empty when no
+// home can be found.
 std::string configDir();
 // Opens dir for the file calls made relative to it, through no link another user made (see FolderWalk);
 // with make, what is missing of it is made owner-only (0700), and the folder, when an earlier run as

@@ -10,6 +10,8 @@
 #include "window/TaskBar.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace platform {
 namespace {
@@ -50,21 +52,29 @@ bool startDriver(const StartupOptions& options, std::string* error) {
 }
 
 int finishRun(int programResult) {
+    const std::optional<std::string> folder = settingsFolderInUse();
     // The program gave way to the copy that holds the folder, so not one line of the script ran.
-    if (std::string folder = settingsFolderInUse(); runningScript && !folder.empty()) {
-        tell("the settings folder {} is in use by another copy of the program; give this run a folder of its "
-             "own with NOMLET2_HOME",
-             {folder});
+    if (runningScript && folder) {
+        if (folder->empty())
+            tell("another copy of the program is running without a settings folder; give this run a folder "
+                 "of its own with NOMLET2_HOME");
+        else
+            tell("the settings folder {} is in use by another copy of the program; give this run a folder "
+                 "of its own with NOMLET2_HOME",
+                 {*folder});
         return kFolderInUseExitCode;
     }
     if (runningScript && runningScript->refused())
         return kScriptRefusedExitCode;
-    if (std::string folder = settingsFolderInUse(); !folder.empty()) {
+    if (folder) {
         const InstanceChannel& channel = instanceChannel();
         const char* window = channel.raisedAnother()  ? "brought its window to the front"
                              : channel.foundAnother() ? "its window could not be brought to the front"
                                                       : "its window could not be found";
-        tell("another copy is already running on {}; {}.", {folder, window});
+        if (folder->empty())
+            tell("another copy is already running without a settings folder; {}.", {window});
+        else
+            tell("another copy is already running on {}; {}.", {*folder, window});
         return programResult;
     }
     if (runningScript && runningScript->failures() > 0)

@@ -18,7 +18,6 @@
 namespace {
 constexpr int kUsageExitCode = 2;
 constexpr int kNoDriverExitCode = 1;
-constexpr int kNoFolderExitCode = 3;
 // A standard stream (stdin, stdout or stderr) is closed and not even /dev/null could stand in for
 // it; nothing is said, since stderr may be the one closed.
 constexpr int kNoStreamsExitCode = 1;
@@ -62,15 +61,9 @@ int main(int argc, char** argv) {
         return options.script.empty() ? kNoDriverExitCode : kUsageExitCode;
     }
     // Held for the whole run, so that no second copy saves into the folder beside this one; a copy that
-    // finds it held gives way by the game's own check. One that cannot lock it at all may be beside
-    // another that could not either, so it does not start.
-    std::string problem;
-    if (platform::settingsFolderLock().take(platform::configDir(), &problem) ==
-        platform::SettingsFolderLock::State::Failed) {
-        // What it quotes is escaped already.
-        platform::tellShown(problem + "; not started, so that no two copies save into one folder");
-        return kNoFolderExitCode;
-    }
+    // finds it held gives way by the game's own check. A folder that cannot be used is said once, and
+    // the game plays without it.
+    platform::settingsFolderLock().take(platform::configDir());
     // Every option is the platform's own, so the game's command line is empty.
     static WCHAR commandLine[] = u"";
     return platform::finishRun(WinMain(platform::programInstance(), nullptr, commandLine, kShowCommand));

@@ -109,7 +109,7 @@ TEST(AppMessages, OptionsAndEnvironmentValuesAreQuotedEscapedOnOneLine) {
 }
 
 // A folder's name goes into the lines of a copy that gives way, and into the one of a copy that cannot
-// lock its folder at all.
+// use its folder at all.
 TEST(AppMessages, ASettingsFoldersNameIsQuotedEscapedOnOneLine) {
     testsupport::ScratchDirectory scratch;
     const std::string folder = scratch.path() + "/" + kHostile;
@@ -138,14 +138,14 @@ TEST(AppMessages, ASettingsFoldersNameIsQuotedEscapedOnOneLine) {
         EXPECT_EQ(first.exitCodeWithin(kEndLimit), std::optional<int>(0));
     }
 
-    // Too long a path to be locked: the copy says why and does not start.
+    // Too long a path to be used: the copy says why and plays without it.
     std::string tooLong = folder;
     while (tooLong.size() <= PATH_MAX)
         tooLong += "/" + kHostile;
-    const Ended refused = run({"--script", script}, {"NOMLET2_HOME=" + tooLong});
-    EXPECT_EQ(refused.code, 3) << refused.message;
-    EXPECT_EQ(std::count(refused.message.begin(), refused.message.end(), '\n'), 1) << refused.message;
-    expectEscapedLines(refused.message, "not started, so that no two copies save into one folder");
+    const Ended unused = run({"--script", script}, {"NOMLET2_HOME=" + tooLong});
+    EXPECT_EQ(unused.code, 0) << unused.message;
+    EXPECT_EQ(std::count(unused.message.begin(), unused.message.end(), '\n'), 1) << unused.message;
+    expectEscapedLines(unused.message, "nothing is saved this run");
 }
 
 // A folder named with an escape character and one named with the four characters that show it are told
@@ -157,6 +157,8 @@ TEST(AppMessages, AFolderWithAnEscapeAndOneWithTextThatLooksLikeItsEscapeAreShow
                                  "b",
                                  "a\\x1Bb"};
     const std::string shown[] = {"a\\x1Bb", "a\\x5Cx1Bb"};
+    // Where a run that cannot use its settings folder keeps its lock.
+    testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", scratch.path().c_str());
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(shown[i]);
         const std::string folder = scratch.path() + "/" + names[i];
@@ -172,7 +174,7 @@ TEST(AppMessages, AFolderWithAnEscapeAndOneWithTextThatLooksLikeItsEscapeAreShow
 
         const Ended noFolder =
             run({"--script", folder + "/run.script"}, {"NOMLET2_HOME=" + folder + "/file/settings"});
-        EXPECT_EQ(noFolder.code, 3) << noFolder.message;
+        EXPECT_EQ(noFolder.code, 0) << noFolder.message;
         EXPECT_EQ(std::count(noFolder.message.begin(), noFolder.message.end(), '\n'), 1) << noFolder.message;
         expectEscapedLines(noFolder.message, " " + shownFolder + "/file/settings ");
     }

@@ -315,8 +315,9 @@ TEST_F(OneCopyTest, NothingDoneInsideTheFolderLetsASecondCopyRun) {
 
 // Every file call works inside the folder opened once, so the longest path the system takes still
 // holds one copy that saves there, whatever the lengths of the names in it. A longer one (made with
-// relative steps, as no path reaches it) cannot be opened at all: nothing starts.
-TEST_F(OneCopyTest, TheLongestSettingsPathHoldsOneCopyThatSavesAndALongerOneIsRefused) {
+// relative steps, as no path reaches it) cannot be opened at all: the game plays without it and saves
+// nothing there.
+TEST_F(OneCopyTest, TheLongestSettingsPathHoldsOneCopyThatSavesAndALongerOneSavesNothing) {
     constexpr size_t kLongestPath = PATH_MAX - 1;
     const auto folderOfLength = [this](size_t length) {
         std::string folder = home();
@@ -344,14 +345,27 @@ TEST_F(OneCopyTest, TheLongestSettingsPathHoldsOneCopyThatSavesAndALongerOneIsRe
     EXPECT_EQ(mkdirat(parent, kDeeper, 0700), 0);
     close(parent);
     const std::string tooLong = longest + "/" + kDeeper;
-    const Ended refused = runCopy(kDesktopArguments, [&] {
-        std::vector<std::string> environment = testsupport::offscreenDesktop();
-        environment.push_back("NOMLET2_HOME=" + tooLong);
-        return environment;
-    }());
-    EXPECT_EQ(refused.code, 3) << refused.message;
-    EXPECT_EQ(lines(refused.message), 1u) << refused.message;
-    EXPECT_NE(refused.message.find("settings folder"), std::string::npos) << refused.message;
+    testsupport::ScratchDirectory scratch;
+    const std::string script = scratch.path() + "/run.script";
+    std::ofstream(script) << "frames 5\nquit\n";
+    const Ended unused = runCopy({"--script", script}, {"NOMLET2_HOME=" + tooLong});
+    EXPECT_EQ(unused.code, 0) << unused.message;
+    EXPECT_EQ(lines(unused.message), 1u) << unused.message;
+    EXPECT_NE(unused.message.find("cannot open the settings folder " + tooLong + " (File name too long)"),
+              std::string::npos)
+        << unused.message;
+    EXPECT_NE(unused.message.find("nothing is saved this run"), std::string::npos) << unused.message;
+    std::vector<std::string> deeper;
+    const int opened = ::open(longest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    if (DIR* listing = fdopendir(::openat(opened, kDeeper, O_RDONLY | O_DIRECTORY | O_CLOEXEC))) {
+        while (const dirent* entry = readdir(listing))
+            if (entry->d_name[0] != '.')
+                deeper.emplace_back(entry->d_name);
+        closedir(listing);
+    }
+    close(opened);
+    EXPECT_TRUE(deeper.empty()) << "something was made there";
 }
 
 } // namespace

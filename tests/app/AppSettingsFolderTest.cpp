@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -418,6 +419,44 @@ TEST_F(FileSystemTest, WhatTheGameCannotUseIsSetAsideAndALockFileItCanOpenIsUsed
     restart();
 }
 
+// The start's check that the folder can be written makes a named file where no nameless one can be
+// made, as on FUSE. Closed before it is removed, it never becomes one of the hidden files FUSE keeps for
+// a file removed while open: none is ever made in the folder, run after run.
+TEST_F(OneCopyTest, OnABindfsMountTheStartsWriteCheckMakesNoHiddenFile) {
+    std::string why;
+    BindMount mount("", &why);
+    if (!mount.mounted())
+        GTEST_SKIP() << why;
+    const std::string folder = mount.point() + "/nomlet2";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    // Watched in the folder the mount shows, where bindfs renames what it hides.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (mount.source() + "/nomlet2").c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
+    testsupport::ScratchDirectory scratch;
+    const std::string script = writeScript(scratch.path() + "/run.script");
+    for (int run = 1; run <= 2; ++run) {
+        const Ended ended = runCopy({"--script", script}, {});
+        EXPECT_EQ(ended.code, 0) << ended.message;
+        EXPECT_EQ(ended.message, "");
+    }
+    std::vector<std::string> made;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t length; (length = read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                made.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_FALSE(made.empty()) << "nothing was seen made in the folder";
+    for (const std::string& name : made)
+        EXPECT_FALSE(name.starts_with(".fuse_hidden")) << name;
+}
+
 // On a home that shows every file as another user's (bindfs --force-user, sshfs without idmap, CIFS
 // mounted with another uid=), even the ones a run has just made, the owner says nothing: the game's lock
 // files are used as they are. No run says a word or sets anything aside, the folder keeps the names the
@@ -559,6 +598,9 @@ TEST_F(OneCopyTest, WhatKeepsThePlayerFromUsingTheFolderFullyIsSaidOnceInOneLine
 TEST_F(OneCopyTest, AFuseMountThePlayerMayNotEnterIsSaidInOneLineAndTheGamePlaysWithoutIt) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
+    // In the build tree, which the player reaches as they reach the program: their runtime folder is
+    // there.
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     std::string why;
     BindMount mount("--no-allow-other", &why);
     if (!mount.mounted())
@@ -567,8 +609,8 @@ TEST_F(OneCopyTest, AFuseMountThePlayerMayNotEnterIsSaidInOneLineAndTheGamePlays
     ASSERT_EQ(chown(mount.source().c_str(), kOtherUser, kOtherUser), 0);
     const std::string script = writeOtherUsersScript(mount.folder());
 
-    const auto [code, message] =
-        runCopyAsOtherUser(mount.folder(), {"--script", script}, {}, "mounted/nomlet2");
+    const auto [code, message] = runCopyAsOtherUser(
+        mount.folder(), {"--script", script}, {homes::runtimeFolderOf(mount.folder())}, "mounted/nomlet2");
     EXPECT_EQ(code, 0) << message;
     EXPECT_EQ(lines(message), 1u) << message;
     EXPECT_NE(message.find("the settings folder mounted/nomlet2 cannot be reached: mounted cannot be entered "

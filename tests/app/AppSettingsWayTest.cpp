@@ -65,20 +65,29 @@ TEST_F(OneCopyTest, ARunAsRootGoesThroughNoLinkThePlayerMadeOnTheWayToTheSetting
         const char* link;   // in the player's folder, to root's folder
         const char* target; // in root's folder
         std::function<std::vector<std::string>(const std::string& player)> environment;
+        bool itself; // the link is the settings folder, not a folder on the way to it
     };
     const Case cases[] = {
         {"NOMLET2_HOME the player's link", "nomlet2", "nomlet2",
          [](const std::string& player) {
              return std::vector<std::string>{"NOMLET2_HOME=" + player + "/nomlet2"};
-         }},
+         },
+         true},
+        {"NOMLET2_HOME the player's link, with doubled and trailing slashes", "nomlet2", "nomlet2",
+         [](const std::string& player) {
+             return std::vector<std::string>{"NOMLET2_HOME=" + player + "//nomlet2/"};
+         },
+         true},
         {"the player's ~/.config a link", ".config", "",
          [](const std::string& player) {
              return std::vector<std::string>{"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=" + player};
-         }},
+         },
+         false},
         {"XDG_CONFIG_HOME the player's link", "config", "",
          [](const std::string& player) {
-             return std::vector<std::string>{"NOMLET2_HOME=", "XDG_CONFIG_HOME=" + player + "/config"};
-         }},
+             return std::vector<std::string>{"NOMLET2_HOME=", "XDG_CONFIG_HOME=" + player + "/config/"};
+         },
+         false},
     };
     testsupport::ScratchDirectory scratch;
     const std::string script = writeScript(scratch.path() + "/run.script");
@@ -96,9 +105,10 @@ TEST_F(OneCopyTest, ARunAsRootGoesThroughNoLinkThePlayerMadeOnTheWayToTheSetting
         const Ended ended = runCopy({"--script", script}, c.environment(player));
         EXPECT_EQ(ended.code, 0) << ended.message;
         EXPECT_EQ(lines(ended.message), 1u) << ended.message;
-        EXPECT_NE(ended.message.find(link), std::string::npos) << ended.message;
-        EXPECT_NE(ended.message.find("a link another user made, which is not followed"), std::string::npos)
-            << ended.message;
+        const std::string said = c.itself ? "the settings folder " + link + " is a link another user made"
+                                          : "passes " + link + ", a link another user made";
+        EXPECT_NE(ended.message.find(said + ", which is not followed"), std::string::npos) << ended.message;
+        EXPECT_EQ(ended.message.find("//"), std::string::npos) << ended.message;
         EXPECT_NE(ended.message.find("nothing is saved this run"), std::string::npos) << ended.message;
         EXPECT_EQ(contentsOf(folder.path()), before) << "something was read aside, made or changed";
     }

@@ -48,9 +48,10 @@ inline std::string readText(const std::string& path) {
     return text.str();
 }
 
-// Becomes kOtherUser, with its own group and no other; in a child about to run the program.
-inline bool becomeOtherUser() {
-    return setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0;
+// Becomes user (kOtherUser unless told), with its own group and no other; in a child about to run the
+// program.
+inline bool becomeOtherUser(uid_t user = kOtherUser) {
+    return setgroups(0, nullptr) == 0 && setgid(user) == 0 && setuid(user) == 0;
 }
 
 // Why kOtherUser cannot run the program here, or empty when it can: running as another user needs
@@ -68,12 +69,13 @@ inline std::string whyTheOtherUserCannotRun() {
            " (a folder on the way is closed to other users)";
 }
 
-// Runs the program as kOtherUser inside folder, with home (relative to folder) as its settings
-// folder: its exit status as runChildProcess answers it. The test's temporary folder may be a private
-// one that user cannot pass through, so the program is given its folders and its script by names
-// relative to folder.
+// Runs the program as user (kOtherUser unless told) inside folder, with home (relative to folder) as its
+// settings folder: its exit status as runChildProcess answers it. The test's temporary folder may be a
+// private one that user cannot pass through, so the program is given its folders and its script by
+// names relative to folder.
 inline int runAsOtherUser(const std::string& folder, const std::vector<std::string>& arguments,
-                          std::vector<std::string> environment, const std::string& home = ".") {
+                          std::vector<std::string> environment, const std::string& home = ".",
+                          uid_t user = kOtherUser) {
     const std::string program = copies::programPath();
     environment.push_back("NOMLET2_HOME=" + home);
     const testsupport::ChildLaunch launch(program, arguments, std::move(environment));
@@ -82,7 +84,7 @@ inline int runAsOtherUser(const std::string& folder, const std::vector<std::stri
         return -1;
     const pid_t child = fork();
     if (child == 0) {
-        if (fchdir(opened) != 0 || !becomeOtherUser())
+        if (fchdir(opened) != 0 || !becomeOtherUser(user))
             _exit(kUnreachable);
         execve(program.c_str(), launch.argv(), launch.envp());
         _exit(kUnreachable);
@@ -92,19 +94,31 @@ inline int runAsOtherUser(const std::string& folder, const std::vector<std::stri
 }
 
 // A script the other user can read, in folder; its name there.
-inline std::string writeOtherUsersScript(const std::string& folder) {
+inline std::string writeOtherUsersScript(const std::string& folder, uid_t user = kOtherUser) {
     constexpr char kName[] = "run.script";
     const std::string path = writeScript(folder + "/" + kName);
-    EXPECT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(chown(path.c_str(), user, user), 0);
     return kName;
 }
 
 // The same run, with what the program said.
 inline copies::Ended runCopyAsOtherUser(const std::string& folder, const std::vector<std::string>& arguments,
-                                        std::vector<std::string> environment, const std::string& home = ".") {
+                                        std::vector<std::string> environment, const std::string& home = ".",
+                                        uid_t user = kOtherUser) {
     testing::internal::CaptureStderr();
-    const int code = runAsOtherUser(folder, arguments, std::move(environment), home);
+    const int code = runAsOtherUser(folder, arguments, std::move(environment), home, user);
     return copies::Ended{code, testing::internal::GetCapturedStderr()};
+}
+
+// A runtime folder of user's own in folder (whose path that user must be able to pass: a scratch folder
+// made while TMPDIR is the build tree), as the XDG_RUNTIME_DIR entry of an environment. A run that
+// cannot use the settings folder keeps its lock there, where the test's own runtime folder (root's)
+// would make it say that it uses a private one.
+inline std::string runtimeFolderOf(const std::string& folder, uid_t user = kOtherUser) {
+    const std::string path = folder + "/runtime";
+    EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(chown(path.c_str(), user, user), 0);
+    return "XDG_RUNTIME_DIR=" + path;
 }
 
 // A bindfs mount of a fresh folder ("source", in a scratch folder of its own, mounted at "mounted"

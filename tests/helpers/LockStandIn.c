@@ -9,6 +9,9 @@
  *   fuse   locks as on a local disk;
  *   sshfs  as fuse, and faccessat says yes to everything, as the kernel does for a FUSE file system
  *          without an access check of its own (sshfs): only the server's answer to a real file tells.
+ *          It makes no nameless (O_TMPFILE) files. NOMLET2_TEST_SHUT_FOLDER names a folder the server
+ *          does not let the user enter: it opens all the same, as sshfs answers the open of any
+ *          folder with success, but every name looked up or opened in it is refused with EACCES.
  * With each of them a rename with any flag is refused with EINVAL, as the NFS client and most FUSE
  * file systems refuse it. NOMLET2_TEST_SHOWN_OWNER names a folder whose files (and itself) all show
  * the owner 65534, as on bindfs --force-user=nobody, sshfs without idmap or CIFS mounted with another
@@ -20,6 +23,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -98,6 +102,38 @@ static void pathOf(int folder, const char* name, char* path) {
     snprintf(path, PATH_MAX, "%s%s%s", base, name && name[0] ? "/" : "", name ? name : "");
 }
 
+/* Whether what name names from folder lies inside the folder the sshfs server does not let the user
+ * enter; the folder itself (its own name, or "." in it) is not. */
+static int insideShutFolder(int folder, const char* name) {
+    const char* shut = getenv("NOMLET2_TEST_SHUT_FOLDER");
+    if (!standsIn("sshfs") || !shut || !shut[0] || !name || !name[0] || strcmp(name, ".") == 0)
+        return 0;
+    char path[PATH_MAX];
+    pathOf(folder, name, path);
+    const size_t length = strlen(shut);
+    return strncmp(path, shut, length) == 0 && path[length] == '/';
+}
+
+int openat(int folder, const char* name, int flags, ...) {
+    typedef int (*Openat)(int, const char*, int, ...);
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list more;
+        va_start(more, flags);
+        mode = va_arg(more, mode_t);
+        va_end(more);
+    }
+    if (standsIn("sshfs") && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    if (insideShutFolder(folder, name)) {
+        errno = EACCES;
+        return -1;
+    }
+    return ((Openat)real("openat"))(folder, name, flags, mode);
+}
+
 /* Shows the owner the chosen folder gives every file in it, when path lies there. */
 static void showOwner(int result, const char* path, struct stat* info) {
     const char* folder = getenv("NOMLET2_TEST_SHOWN_OWNER");
@@ -110,6 +146,10 @@ static void showOwner(int result, const char* path, struct stat* info) {
 
 int fstatat(int folder, const char* name, struct stat* info, int flags) {
     typedef int (*Fstatat)(int, const char*, struct stat*, int);
+    if (insideShutFolder(folder, name)) {
+        errno = EACCES;
+        return -1;
+    }
     const int result = ((Fstatat)real("fstatat"))(folder, name, info, flags);
     char path[PATH_MAX];
     pathOf(folder, name, path);

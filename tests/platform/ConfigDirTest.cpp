@@ -23,6 +23,13 @@ TEST(ConfigDir, OwnFolderThenXdgThenHomeDecideWhereSettingsLive) {
         {"", "/xdg", "/home/u", "/xdg/nomlet2"},
         {nullptr, nullptr, "/home/u", "/home/u/.config/nomlet2"},
         {nullptr, "relative/xdg", "/home/u", "/home/u/.config/nomlet2"},
+        // Each path is spelt one way: no doubled slash, none at the end, and "/" kept.
+        {"/tmp//own/", "/xdg", "/home/u", "/tmp/own"},
+        {"relative//own//", "/xdg", "/home/u", "relative/own"},
+        {"/", "/xdg", "/home/u", "/"},
+        {"//", "/xdg", "/home/u", "/"},
+        {nullptr, "/xdg//", "/home/u", "/xdg/nomlet2"},
+        {nullptr, nullptr, "/", "/.config/nomlet2"},
     };
     for (const Case& c : cases) {
         ScopedEnv own("NOMLET2_HOME", c.own);

@@ -131,12 +131,16 @@ TEST_F(FolderWalkTest, AnotherUsersLinkStopsTheWayWhereverItStands) {
         const char* name;
         std::string path;
         std::string refused; // the link named
+        bool itself;         // the link is told as the folder itself
     };
     const Case cases[] = {
-        {"another user's link as the folder", path("others"), path("others")},
-        {"another user's link above the folder", path("others/inner"), path("others")},
+        {"another user's link as the folder", path("others"), path("others"), true},
+        {"another user's link as the folder, named with a trailing slash", path("others") + "/",
+         path("others"), true},
+        {"another user's link as the folder, named through ./", path("./others"), path("others"), true},
+        {"another user's link above the folder", path("others/inner"), path("others"), false},
         {"the user's own link whose text goes through another user's", path("own-through-others"),
-         path("others")},
+         path("others"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +148,10 @@ TEST_F(FolderWalkTest, AnotherUsersLinkStopsTheWayWhereverItStands) {
         EXPECT_EQ(walk.end, End::RefusedLink);
         EXPECT_EQ(walk.at, c.refused);
         EXPECT_FALSE(walk.folder.ok());
-        EXPECT_NE(walk.problem(c.path).find(c.refused), std::string::npos) << walk.problem(c.path);
+        // The folder itself is named as it was given.
+        const std::string said = c.itself ? "the settings folder " + c.path + " is a link another user made"
+                                          : "passes " + c.refused + ", a link another user made";
+        EXPECT_NE(walk.problem(c.path).find(said), std::string::npos) << walk.problem(c.path);
     }
     EXPECT_EQ(testsupport::entriesOf(path("real/inner")), std::vector<std::string>{}) << "something was made";
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/file.h>
@@ -87,14 +88,14 @@ public:
         std::lock_guard lock(mutex_);
         folder_ = folder;
     }
-    std::string folder() const {
+    std::optional<std::string> folder() const {
         std::lock_guard lock(mutex_);
         return folder_;
     }
 
 private:
     mutable std::mutex mutex_;
-    std::string folder_;
+    std::optional<std::string> folder_;
 };
 
 FolderInUse& folderInUse() {
@@ -125,17 +126,17 @@ FileDescriptor lockNamed(int folder, const std::string& shownFolder, const std::
     return file;
 }
 
-// The named mutex name in the open folder (shownFolder is its path): marks the name taken for every
-// other process on the folder, or finds it taken (*alreadyExists). Null when its lock file cannot be
-// had; problem then says why.
-std::shared_ptr<NamedMutex> takeName(int folder, const std::string& shownFolder, const char16_t* name,
+// The named mutex whose lock file is fileName in the open folder (shownFolder is its path): marks the
+// name taken for every other process on the folder, or finds it taken (*alreadyExists). Null when its
+// lock file cannot be had; problem then says why.
+std::shared_ptr<NamedMutex> takeName(int folder, const std::string& shownFolder, const std::string& fileName,
                                      bool folderHeld, bool* alreadyExists, std::string* problem) {
     struct stat info {};
     if (fstat(folder, &info) != 0) {
         *problem = shownFolder + " cannot be read (" + std::strerror(errno) + ")";
         return nullptr;
     }
-    HeldName held(info.st_dev, info.st_ino, lockFileName(name));
+    HeldName held(info.st_dev, info.st_ino, fileName);
     // One name at a time, so two threads never both open its file.
     static std::mutex taking;
     std::lock_guard lock(taking);
@@ -155,6 +156,23 @@ std::shared_ptr<NamedMutex> takeName(int folder, const std::string& shownFolder,
     return std::make_shared<NamedMutex>(std::move(file), std::move(held));
 }
 
+// The named mutex name for a settings folder this run may not use: its lock file lies in the user's
+// runtime folder, named after the settings folder's path, so copies on that folder still meet there
+// (and find each other's windows beside it). Where there is no runtime folder the name counts as free.
+std::shared_ptr<NamedMutex> takeRuntimeName(const std::string& settingsFolder, const char16_t* name,
+                                            bool* alreadyExists, std::string* problem) {
+    const std::string runtime = runtimeDirectory();
+    if (runtime.empty())
+        return std::make_shared<NamedMutex>();
+    FileDescriptor folder(open(runtime.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.ok()) {
+        *problem = "the folder " + runtime + " cannot be opened (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    const std::string fileName = "folder-" + settingsFolderKey(settingsFolder) + "-" + lockFileName(name);
+    return takeName(folder.get(), runtime, fileName, false, alreadyExists, problem);
+}
+
 // This run gives way to the copy that holds the folder.
 void noteFolderInUse(const std::string& folder) {
     folderInUse().note(folder);
@@ -163,7 +181,7 @@ void noteFolderInUse(const std::string& folder) {
 
 } // namespace
 
-std::string settingsFolderInUse() {
+std::optional<std::string> settingsFolderInUse() {
     return folderInUse().folder();
 }
 
@@ -175,10 +193,18 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
     const bool named = name && name[0];
     const std::string folder = named ? platform::configDir() : std::string();
     const platform::SettingsFolderLock& run = platform::settingsFolderLock();
-    if (!named || run.savesNothing(folder)) {
-        // Unnamed, or in a folder that cannot be written or reached, which the run said once already:
-        // never taken here. There the folder's own lock keeps a second copy out wherever it could be had.
+    if (!named) {
         mutex = std::make_shared<platform::NamedMutex>();
+    } else if (run.savesNothing(folder)) {
+        // A folder that cannot be written or reached, which the run said once already: the name is
+        // kept in the runtime folder instead, so one copy still runs per settings folder.
+        std::string problem;
+        mutex = platform::takeRuntimeName(folder, name, &alreadyExists, &problem);
+        if (!mutex) {
+            platform::tell("{}", {problem});
+            SetLastError(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
     } else if (run.heldElsewhere(folder)) {
         // The copy that holds the folder may have lost its lock files to whatever was done inside the
         // folder, so here nothing proves a name free.
@@ -197,7 +223,8 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
             return nullptr;
         }
         std::string problem;
-        mutex = platform::takeName(at, folder, name, held >= 0, &alreadyExists, &problem);
+        mutex =
+            platform::takeName(at, folder, platform::lockFileName(name), held >= 0, &alreadyExists, &problem);
         if (!mutex) {
             platform::tell("{}", {problem});
             SetLastError(ERROR_ACCESS_DENIED);

@@ -7,16 +7,19 @@
 // folder's lock: a process that does not hold the folder (a test, a tool) marks a name only with its
 // file, and the copy that holds the folder must still find that name taken. A name asked for again in
 // the process that holds it is taken without its file being opened again: on NFS the lock belongs to
-// the process, and closing any descriptor of the file would drop it. In a folder this user may not
-// write or reach no name is ever taken: the run said so once, and the folder's own lock keeps a second
-// copy out wherever it can be had.
+// the process, and closing any descriptor of the file would drop it. Where this user may not write or
+// reach the settings folder (or there is none) no name is taken there: the run said so once, and the
+// name is a lock file in the user's runtime folder named after the settings folder's path instead, so
+// one copy still runs per folder.
 
+#include <optional>
 #include <string>
 
 namespace platform {
 
-// The settings folder when this run found a named mutex there taken already, else empty. The program
-// asks for its one name once at start, so this means another copy runs on the folder.
-std::string settingsFolderInUse();
+// The settings folder (empty when there is none) when this run found a named mutex taken already, else
+// nothing. The program asks for its one name once at start, so this means another copy runs on the
+// folder.
+std::optional<std::string> settingsFolderInUse();
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "process/RuntimeDirectory.h"
 
+#include "system/FileDescriptor.h"
+#include "system/FolderOwner.h"
 #include "system/Messages.h"
 
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
@@ -21,10 +24,27 @@ constexpr size_t kMaxEncodedName = 160;
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
+// Makes path owner-only; a run as root given the player's XDG_RUNTIME_DIR (sudo -E) gives what it made
+// there to the player, whose every later run would else find it another user's. 0, or why not (errno).
+int makeDirectory(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = path.substr(slash + 1);
+    FileDescriptor above(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!above.ok())
+        return errno;
+    if (mkdirat(above.get(), name.c_str(), kPrivateDirectoryMode) != 0)
+        return errno;
+    FileDescriptor made(openat(above.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (made.ok())
+        giveToFolderOwner(made.get(), above.get());
+    return 0;
+}
+
 // Empty when path is (now) a private directory of ours, else why not.
 std::string makePrivateDirectory(const std::string& path) {
-    if (mkdir(path.c_str(), kPrivateDirectoryMode) != 0 && errno != EEXIST)
-        return std::string("cannot be made (") + std::strerror(errno) + ")";
+    if (const int error = makeDirectory(path); error != 0 && error != EEXIST)
+        return std::string("cannot be made (") + std::strerror(error) + ")";
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0)
         return std::string("cannot be read (") + std::strerror(errno) + ")";
@@ -149,6 +169,9 @@ std::string lockFileName(const char16_t* name) {
 }
 
 std::string settingsFolderKey(const std::string& folder) {
+    // No settings folder at all is one folder too: every copy without one meets every other.
+    if (folder.empty())
+        return digestOf(folder);
     // One folder reached by different spellings (relative, through a link) is still one folder.
     std::error_code failed;
     std::filesystem::path full = std::filesystem::absolute(folder, failed);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -18,31 +19,56 @@ namespace {
 // holder for a running copy. (Those processes themselves wait up to 3 s for the folder.)
 constexpr auto kMomentaryHold = std::chrono::milliseconds(250);
 
+// Looked up in the folder to learn whether this user may enter it: the store's own name.
+constexpr char kEntryProbe[] = "registry.reg";
+
 // Errors that say this user may not write the folder at all, as against a passing failure.
 bool refusesWriting(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
+
+bool refusesEntry(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// The folder opened, or why this user may not enter it after all: a FUSE file system without an
+// access check of its own (sshfs) opens any folder, and only its server's answer to a name looked up
+// inside tells.
+FolderWalk checkedEntry(FolderWalk walk) {
+    struct stat info {};
+    if (fstatat(walk.folder.get(), kEntryProbe, &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return walk;
+    const int error = errno;
+    if (!refusesEntry(error))
+        return walk;
+    FolderWalk refused;
+    refused.end = FolderWalk::End::NotEntered;
+    refused.error = error;
+    return refused;
+}
+
 } // namespace
 
-SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder, std::string* problem) {
+SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder) {
     if (state_ != State::NotTaken)
         return state_;
     folder_ = folder;
-    state_ = State::Failed;
+    std::string problem;
+    FolderWalk walk;
     if (folder.empty()) {
-        *problem = "there is no settings folder (HOME is not set)";
-        return state_;
+        problem = "there is no settings folder (HOME is not set)";
+    } else {
+        walk = openConfigDir(folder, true);
+        if (walk.end == FolderWalk::End::Opened)
+            walk = checkedEntry(std::move(walk));
+        if (walk.end != FolderWalk::End::Opened)
+            problem = walk.problem(folder);
     }
-    FolderWalk walk = openConfigDir(folder, true);
-    if (walk.end == FolderWalk::End::RefusedLink || walk.end == FolderWalk::End::NotEntered) {
-        // As with a folder that cannot be written, the game still plays, and the player knows the cost.
+    if (!problem.empty()) {
+        // Nothing can be saved there, so no two copies can save into it: the game still plays, and the
+        // player knows the cost. The program's own lock keeps a second copy out (see NamedMutex).
         state_ = State::Closed;
-        tell("{}; the game runs on its default settings, and nothing is saved this run",
-             {walk.problem(folder)});
-        return state_;
-    }
-    if (walk.end != FolderWalk::End::Opened) {
-        *problem = messageText("{}", {walk.problem(folder)});
+        tell("{}; the game runs on its default settings, and nothing is saved this run", {problem});
         return state_;
     }
     opened_ = std::move(walk.folder);

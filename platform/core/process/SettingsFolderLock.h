@@ -5,7 +5,8 @@
 // so no second copy slips past the first while it runs. The store and the named mutexes work inside
 // the folder opened here, so a folder moved, removed or swapped for a link meanwhile changes nothing
 // for this run: a copy started later on the path works on whatever stands there now. The folder is
-// reached through no link another user made (see FolderWalk).
+// reached through no link another user made (see FolderWalk). A folder that cannot be used at all is
+// not locked, since nothing is saved there: the game's named mutex keeps one copy then (see NamedMutex).
 
 #include "system/FileDescriptor.h"
 #include "system/FolderLock.h"
@@ -19,13 +20,14 @@ public:
     // Unguarded: the folder is used, but no lock can be had on it, so another copy started on it is
     // not kept out. ReadOnly: the folder is read but this user may not write it, so nothing is saved
     // into it this run (held where the lock could be had all the same). Closed: the folder is out of
-    // this user's reach (it may not be entered, or a link another user made is on the way), so the run
-    // neither reads nor saves anything there. Each is said once at the start.
-    enum class State { NotTaken, Held, Unguarded, ReadOnly, Closed, InUse, Failed };
+    // this user's reach (there is none, it cannot be made or entered, its path is too long, or a link
+    // another user made is on the way), so the run neither reads nor saves anything there. Each is
+    // said once at the start; in none of them does the game refuse to play.
+    enum class State { NotTaken, Held, Unguarded, ReadOnly, Closed, InUse };
 
     // Opens and locks folder (made when missing) for the rest of the run; InUse when another copy
-    // holds it. Failed sets problem to one line saying why. Only the first call takes it.
-    State take(const std::string& folder, std::string* problem);
+    // holds it. Only the first call takes it.
+    State take(const std::string& folder);
 
     // The open folder when this run uses folder (held, unguarded or read only); else -1.
     int heldFolder(const std::string& folder) const;

@@ -62,6 +62,13 @@ FolderWalk stoppedAt(int error, std::string at) {
                    std::move(at));
 }
 
+// Whether two paths name the same way however they are spelt ("dir/", "./dir" and "dir" do), so that a
+// link that is the settings folder itself is told as such.
+bool sameWay(const std::string& one, const std::string& other) {
+    return !one.empty() && !other.empty() && (one[0] == '/') == (other[0] == '/') &&
+           namesOf(one) == namesOf(other);
+}
+
 } // namespace
 
 std::string FolderWalk::problem(const std::string& shown) const {
@@ -70,7 +77,7 @@ std::string FolderWalk::problem(const std::string& shown) const {
     case End::Opened:
         return {};
     case End::RefusedLink:
-        if (at == shown)
+        if (sameWay(at, shown))
             return "the settings folder " + shown + " is a link another user made, which is not followed";
         return "the way to the settings folder " + shown + " passes " + at +
                ", a link another user made, which is not followed";

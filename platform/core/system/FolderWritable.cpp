@@ -32,6 +32,8 @@ int folderWriteError(int folder, const std::string& probeStem) {
     FileDescriptor named(createUniqueFile(folder, probeStem, kProbeMode, &name));
     if (!named.ok())
         return errno;
+    // Closed first: a FUSE file system keeps a file removed while open as a hidden one in the folder.
+    named.reset();
     unlinkat(folder, name.c_str(), 0);
     return 0;
 }
