@@ -7,10 +7,16 @@ BENCH_DIR := build/bench
 TSAN_DIR := build/tsan
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
+# The fuzz programs are built with the project's warnings, as errors like every build `make test` checks.
+FUZZ_FLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined \
+	-Wall -Wextra -Wsuggest-override -Wshadow -Wnon-virtual-dtor -Wpedantic -Werror
+# Every C and C++ file in git: what `make format` writes and `make format-check` holds the tree to.
+FORMATTED := git ls-files -z '*.cpp' '*.h' '*.c'
 # The artwork tools need Debian's python3-pil, which only the system interpreter sees.
 PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
 
-.PHONY: all deps build run test test-release bench fuzz sound-check format clean contact-sheet golden-pictures
+.PHONY: all deps build run test check-builds test-release bench fuzz fuzz-programs sound-check format format-check \
+	clean contact-sheet golden-pictures
 
 all: build
 
@@ -24,21 +30,38 @@ build: deps
 run: build
 	$(RELEASE_DIR)/nomlet2
 
+# What CI runs (.ci/run): the format, every build the README names compiled with warnings as errors, and
+# every test in three builds. The builds come before the long test runs, so a broken one stops it early.
 test: deps
+	@$(MAKE) --no-print-directory format-check
+	@$(MAKE) --no-print-directory check-builds
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_SANITIZE=ON -DNOMLET2_WERROR=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_TSAN=ON -DNOMLET2_WERROR=ON >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target nomlet2_thread_tests
 	@cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -L tsan
+	@$(RUN_RELEASE_TESTS)
+	@$(RUN_FUZZ_CORPORA)
+
+# The release's flags (-O3) with warnings as errors, in one tree for all of it: the program that
+# `make build` makes, the release test program, the benchmarks and the sound check; and the fuzz
+# programs. The optimiser finds warnings the checked build never sees.
+check-builds: deps fuzz-programs
+	@$(CONFIGURE_RELEASE_TEST)
+	@cmake --build $(RELEASE_TEST_DIR) -j $(JOBS) --target all nomlet2_soundcheck
 
 # The test program built as the release is, run once in one process: a test that passes only because
-# the checked build holds freed memory back fails here. Not part of `test`: it is a second whole build.
+# the checked build holds freed memory back fails here.
+CONFIGURE_RELEASE_TEST = cmake -S . -B $(RELEASE_TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DNOMLET2_WERROR=ON \
+	-DNOMLET2_BENCH=ON >/dev/null
+RUN_RELEASE_TESTS = cd $(RELEASE_TEST_DIR) && NOMLET2_HOME=$$PWD/test-home NOMLET2_DRIVER=headless \
+	./tests/nomlet2_tests --gtest_shuffle
+
 test-release: deps
-	@cmake -S . -B $(RELEASE_TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DNOMLET2_WERROR=ON >/dev/null
+	@$(CONFIGURE_RELEASE_TEST)
 	@cmake --build $(RELEASE_TEST_DIR) -j $(JOBS) --target nomlet2_tests
-	@cd $(RELEASE_TEST_DIR) && NOMLET2_HOME=$$PWD/test-home NOMLET2_DRIVER=headless \
-		./tests/nomlet2_tests --gtest_shuffle
+	@$(RUN_RELEASE_TESTS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DNOMLET2_TESTS=OFF -DNOMLET2_BENCH=ON >/dev/null
@@ -48,18 +71,27 @@ bench: deps
 
 # Fuzzes the WAVE chunk walks and then the settings file's reader, FUZZ_SECONDS each; new finds go to
 # $(FUZZ_DIR)/found and $(FUZZ_DIR)/found-regfile, the kept corpora are read only.
-fuzz: deps
+fuzz: deps fuzz-programs
 	@mkdir -p $(FUZZ_DIR)/found $(FUZZ_DIR)/found-regfile
-	clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. -Iplatform/include -Iplatform/core \
-		tests/fuzz/WaveChunksFuzz.cpp sound/WaveChunks.cpp platform/core/audio/RiffWave.cpp \
-		-o $(FUZZ_DIR)/wave_chunks_fuzz
-	clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Iplatform/include -Iplatform/core \
-		tests/fuzz/RegFileFuzz.cpp platform/core/registry/RegFileFormat.cpp \
-		platform/core/registry/RegistryData.cpp platform/core/text/Utf8.cpp \
-		-o $(FUZZ_DIR)/reg_file_fuzz
 	$(FUZZ_DIR)/wave_chunks_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/found tests/fuzz/corpus
 	$(FUZZ_DIR)/reg_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 		$(FUZZ_DIR)/found-regfile tests/fuzz/regfile-corpus
+
+fuzz-programs: deps
+	@mkdir -p $(FUZZ_DIR)
+	clang++ $(FUZZ_FLAGS) -I. -Iplatform/include -Iplatform/core \
+		tests/fuzz/WaveChunksFuzz.cpp sound/WaveChunks.cpp platform/core/audio/RiffWave.cpp \
+		-o $(FUZZ_DIR)/wave_chunks_fuzz
+	clang++ $(FUZZ_FLAGS) -Iplatform/include -Iplatform/core \
+		tests/fuzz/RegFileFuzz.cpp platform/core/registry/RegFileFormat.cpp \
+		platform/core/registry/RegistryData.cpp platform/core/text/Utf8.cpp \
+		-o $(FUZZ_DIR)/reg_file_fuzz
+
+# Each kept input once through its fuzz program, writing nothing: what fuzzing once found stays mended.
+# The log is shown only when an input fails.
+RUN_FUZZ_CORPORA = { $(FUZZ_DIR)/wave_chunks_fuzz tests/fuzz/corpus/* && \
+	$(FUZZ_DIR)/reg_file_fuzz tests/fuzz/regfile-corpus/*; } >$(FUZZ_DIR)/corpora.log 2>&1 || \
+	{ cat $(FUZZ_DIR)/corpora.log; exit 1; }
 
 # Writes the stored pictures of the game screen anew (tests/golden), after a deliberate change of the
 # artwork or the layout; look at them before committing.
@@ -78,8 +110,13 @@ sound-check: build
 contact-sheet: deps
 	@$(PYTHON) tools/contact_sheet.py --manifest resources/manifest.txt --out build/contact-sheet.png
 
-format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+# Format before committing; `make test` fails on a file that differs from what this writes.
+format: deps
+	@$(FORMATTED) | xargs -0 clang-format -i
+
+format-check: deps
+	@$(FORMATTED) | xargs -0 clang-format --dry-run --Werror || \
+		{ echo "Files above are not formatted: run make format." >&2; exit 1; }
 
 clean:
 	rm -rf build

@@ -2,10 +2,12 @@
 # Installs the Debian packages the build needs; costs nothing when they are all there.
 set -euo pipefail
 
-# bindfs and fuse3: a test runs the game on a real FUSE mount.
+# bindfs and fuse3: a test runs the game on a real FUSE mount. clang and its runtimes (libFuzzer):
+# the fuzz programs. clang-format: the one format `make test` holds the tree to.
 packages=(g++ make cmake pkg-config python3 libsdl2-dev libfreetype-dev libpng-dev fonts-dejavu-core python3-pil
           googletest libgtest-dev libgmock-dev libbenchmark-dev
-          bindfs fuse3)
+          bindfs fuse3
+          clang libclang-rt-dev clang-format)
 
 # Another install (the desktop's updater, a second terminal) may hold the package manager's locks for a
 # while: wait this long for them instead of failing at once.

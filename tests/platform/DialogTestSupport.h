@@ -66,9 +66,12 @@ public:
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
 private:
+    // Grown and then copied into, not `insert`ed: GCC 12 at -O2 and above takes the first insert into
+    // the empty vector for an overflow (-Wstringop-overflow, a false alarm).
     void put(const void* data, size_t size) {
-        auto p = static_cast<const uint8_t*>(data);
-        bytes_.insert(bytes_.end(), p, p + size);
+        const size_t at = bytes_.size();
+        bytes_.resize(at + size);
+        std::memcpy(bytes_.data() + at, data, size);
     }
     void word(WORD w) { put(&w, sizeof w); }
     void text(const std::u16string& s) {

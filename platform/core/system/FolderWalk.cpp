@@ -150,7 +150,9 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
             // A relative link goes on from the folder it is in, an absolute one from the top.
             if (target[0] == '/') {
                 here.reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                shown = "/";
+                // Not `shown = "/"`: GCC 12 at -O2 and above takes that copy for an overlapping one
+                // (-Wrestrict, a false alarm).
+                shown.assign(1, '/');
             }
             continue;
         }
