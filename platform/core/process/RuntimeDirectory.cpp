@@ -35,9 +35,7 @@ int makeDirectory(const std::string& path) {
         return errno;
     if (mkdirat(above.get(), name.c_str(), kPrivateDirectoryMode) != 0)
         return errno;
-    FileDescriptor made(openat(above.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (made.ok())
-        giveToFolderOwner(made.get(), above.get());
+    giveMadeFolder(above.get(), name);
     return 0;
 }
 
