@@ -1,5 +1,6 @@
 #include "FocusRule.h"
 
+#include "PushButton.h"
 #include "platform/dialogs.h"
 #include "window/WindowManager.h"
 
@@ -13,7 +14,7 @@ bool canTakeFocus(HWND control) {
     for (Window* w = window; w && w->isChild(); w = manager.get(w->parent))
         if (!w->hasVisibleStyle())
             return false;
-    return !(SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_STATIC);
+    return !(dialogCodeOf(control) & DLGC_STATIC);
 }
 
 bool isTabStop(HWND control) {

@@ -13,10 +13,6 @@
 namespace platform {
 namespace {
 
-LRESULT dialogCode(HWND control) {
-    return SendMessageW(control, WM_GETDLGCODE, 0, 0);
-}
-
 // A dialog that is running, not one being taken down with its controls.
 bool isLiveDialog(HWND dialog) {
     Window* window = windowManager().get(dialog);
@@ -36,7 +32,7 @@ std::vector<HWND> controlsOf(HWND dialog) {
 HWND drawnAsDefault(HWND dialog) {
     HWND focus = GetFocus();
     Window* focused = windowManager().get(focus);
-    if (focused && focused->parent == dialog && showsFocusMarks(dialog) && isPushButton(dialogCode(focus)))
+    if (focused && focused->parent == dialog && showsFocusMarks(dialog) && isPushButton(dialogCodeOf(focus)))
         return focus;
     const std::optional<int> defaultId = dialogDefaultId(dialog);
     return defaultId ? GetDlgItem(dialog, *defaultId) : nullptr;
@@ -52,7 +48,7 @@ std::unordered_map<HWND, int>& holds() {
 
 WORD templateDefaultId(HWND dialog) {
     for (HWND control : controlsOf(dialog))
-        if (isDefaultPushButton(dialogCode(control)))
+        if (isDefaultPushButton(dialogCodeOf(control)))
             return static_cast<WORD>(GetWindowLongW(control, GWL_ID));
     return 0;
 }
@@ -62,7 +58,7 @@ void showDefaultButton(HWND dialog) {
         return;
     const HWND shown = drawnAsDefault(dialog);
     for (HWND control : controlsOf(dialog)) {
-        const LRESULT code = dialogCode(control);
+        const LRESULT code = dialogCodeOf(control);
         if (!isPushButton(code) || isDefaultPushButton(code) == (control == shown))
             continue;
         // The button's other BS_ bits stay as they are.

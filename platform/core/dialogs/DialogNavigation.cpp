@@ -14,14 +14,6 @@
 namespace platform {
 namespace {
 
-// What the control is to the dialog's keys, in its own answer; asked about a key, it may answer for
-// that key alone.
-LRESULT dialogCode(HWND control, const MSG* key = nullptr) {
-    if (!control)
-        return 0;
-    return SendMessageW(control, WM_GETDLGCODE, key ? key->wParam : 0, reinterpret_cast<LPARAM>(key));
-}
-
 bool isRadio(LRESULT code) {
     return (code & DLGC_RADIOBUTTON) != 0;
 }
@@ -44,7 +36,7 @@ HWND controlHolding(HWND dialog, HWND hwnd) {
 
 void moveFocus(HWND control) {
     SetFocus(control);
-    if (dialogCode(control) & DLGC_HASSETSEL)
+    if (dialogCodeOf(control) & DLGC_HASSETSEL)
         SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
@@ -109,9 +101,9 @@ bool arrow(HWND dialog, HWND control, bool forward) {
     size_t end = at + 1;
     while (end < controls.size() && !startsGroup(controls[end]))
         ++end;
-    bool radio = isRadio(dialogCode(control));
+    bool radio = isRadio(dialogCodeOf(control));
     Window* next = nextWhere(controls, first, end, at, forward, [&](const Window& w) {
-        return canTakeFocus(w.handle) && isRadio(dialogCode(w.handle)) == radio;
+        return canTakeFocus(w.handle) && isRadio(dialogCodeOf(w.handle)) == radio;
     });
     const HWND target = next && next != controls[at] ? next->handle : nullptr;
     keysUsed(dialog, target);
@@ -126,7 +118,7 @@ void command(HWND dialog, int id, HWND control) {
 
 // The push button drawn as the default: the focused one when it is drawn so, else the dialog's own.
 bool enter(HWND dialog, HWND control) {
-    if (isDefaultPushButton(dialogCode(control)) && canTakeFocus(control)) {
+    if (isDefaultPushButton(dialogCodeOf(control)) && canTakeFocus(control)) {
         press(control);
         return true;
     }
@@ -143,7 +135,7 @@ bool enter(HWND dialog, HWND control) {
 }
 
 bool space(HWND dialog, HWND control) {
-    if (!(dialogCode(control) & DLGC_BUTTON) || !canTakeFocus(control))
+    if (!(dialogCodeOf(control) & DLGC_BUTTON) || !canTakeFocus(control))
         return false;
     keysUsed(dialog);
     press(control);
@@ -216,7 +208,7 @@ bool handleDialogKey(HWND dialog, const MSG& msg) {
         return false;
     // The focus as it is now: keys pressed in a row were all aimed before the first moved it.
     HWND control = controlHolding(dialog, GetFocus());
-    const LRESULT wanted = dialogCode(control, &msg);
+    const LRESULT wanted = dialogCodeOf(control, &msg);
     if (actsOnFocus(msg.wParam, wanted))
         scrollIntoView(dialog, control);
     if (!answerKey(dialog, control, msg.wParam, HIWORD(msg.lParam) & KF_REPEAT, wanted))
