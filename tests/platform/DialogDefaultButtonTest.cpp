@@ -19,9 +19,21 @@ constexpr int kOk = IDOK, kCancel = IDCANCEL, kApply = 30, kBox = 13, kEdit = 11
 const std::vector<int> kPushButtons = {kOk, kCancel, kApply};
 constexpr UINT kShiftTab = 0x10000 | VK_TAB; // a made-up code for the tables
 
-// A class derived from BUTTON, as a program makes one, that notes each BM_SETSTYLE it gets: the
-// button's id and the type it is given.
+// Classes derived from BUTTON as a program makes them: their own procedure in front, the rest passed
+// on to the base. Made by an earlier test already when registering fails.
 WNDPROC baseButtonProc = nullptr;
+bool registerDerivedButton(const char16_t* name, WNDPROC proc) {
+    WNDCLASSW derived{};
+    if (!GetClassInfoW(nullptr, u"BUTTON", &derived))
+        return false;
+    baseButtonProc = derived.lpfnWndProc;
+    derived.lpfnWndProc = proc;
+    derived.lpszClassName = name;
+    RegisterClassW(&derived);
+    return true;
+}
+
+// A derived button that notes each BM_SETSTYLE it gets: the button's id and the type it is given.
 std::vector<std::pair<int, UINT>> restyles;
 LRESULT CALLBACK notingButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == BM_SETSTYLE)
@@ -29,6 +41,23 @@ LRESULT CALLBACK notingButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return CallWindowProcW(baseButtonProc, hwnd, message, wParam, lParam);
 }
 constexpr const char16_t* kNotingButton = u"NotingButton";
+
+// A push button of a program's own, a derived button that draws itself (BS_OWNERDRAW) and tells
+// the dialog it is a push button: the default one while BM_SETSTYLE last made it so.
+bool ownIsDefault = false;
+LRESULT CALLBACK ownPushButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON | (ownIsDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case BM_SETSTYLE: // its type stays owner-drawn
+        ownIsDefault = (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    default:
+        return CallWindowProcW(baseButtonProc, hwnd, message, wParam, lParam);
+    }
+}
+constexpr const char16_t* kOwnPushButton = u"OwnPushButton";
 
 // OK (the template's default), Cancel and Apply, which leaves the dialog open; a box and an edit. In
 // tab order: OK, Cancel, Apply, the box, the edit.
@@ -214,12 +243,7 @@ TEST_F(DialogDefaultButtonTest, SetDefIdChangesTheDialogsOwnDefaultWhichGetDefId
 // A key settles the look once, after the focus it moves: a push button it passes over on the way is
 // never restyled, and one whose look it leaves as it was is not restyled at all.
 TEST_F(DialogDefaultButtonTest, AKeyRestylesOnlyThePushButtonsWhoseLookItChanges) {
-    WNDCLASSW derived{};
-    ASSERT_TRUE(GetClassInfoW(nullptr, u"BUTTON", &derived));
-    baseButtonProc = derived.lpfnWndProc;
-    derived.lpfnWndProc = notingButtonProc;
-    derived.lpszClassName = kNotingButton;
-    RegisterClassW(&derived);
+    ASSERT_TRUE(registerDerivedButton(kNotingButton, notingButtonProc));
     TemplateWriter noting{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Default", 140, 60};
     addControls(noting, kNotingButton);
 
@@ -259,6 +283,35 @@ TEST_F(DialogDefaultButtonTest, AKeyRestylesOnlyThePushButtonsWhoseLookItChanges
         EXPECT_EQ(restyled, c.restyled);
         EXPECT_EQ(styled, std::vector<std::vector<int>>{c.drawn});
     }
+}
+
+// A tap moves the focus with no key to settle the look afterwards: the button's own focus change does,
+// going by what the button answers to the dialog, not by its style.
+TEST_F(DialogDefaultButtonTest, APushButtonThatDrawsItselfTakesTheDefaultLookAsATapGivesItTheFocus) {
+    constexpr int kOwn = 40;
+    ASSERT_TRUE(registerDerivedButton(kOwnPushButton, ownPushButtonProc));
+    TemplateWriter own{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Own", 140, 60};
+    own.control(u"BUTTON", kOk, BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{5, 40, 45, 54}, u"OK")
+        .control(u"BUTTON", kBox, BS_AUTOCHECKBOX | WS_TABSTOP, RECT{5, 24, 90, 34}, u"Sound")
+        .control(kOwnPushButton, kOwn, BS_OWNERDRAW | WS_TABSTOP, RECT{50, 40, 90, 54}, u"");
+    ownIsDefault = false;
+    startOn(kBox);
+    std::vector<std::pair<std::vector<int>, bool>> looks; // OK styled as the default; the own one so
+    auto noteLooks = [&] { looks.emplace_back(styledAsDefault(session, {kOk}), ownIsDefault); };
+    session.whenWaiting([&] { session.key(VK_SPACE, u' '); }); // the keys are used: the focus mark shows
+    session.whenWaiting([&] { EXPECT_TRUE(session.click(kOwn)); });
+    session.whenWaiting([&] {
+        noteLooks();
+        session.key(VK_RETURN, u'\r');
+    });
+    session.whenWaiting([&] { EXPECT_TRUE(session.click(kBox)); });
+    session.whenWaiting([&] {
+        noteLooks();
+        session.key(VK_RETURN, u'\r');
+    });
+    EXPECT_EQ(run(own.get()), IDOK);
+    EXPECT_EQ(looks, (std::vector<std::pair<std::vector<int>, bool>>{{{}, true}, {{kOk}, false}}));
+    EXPECT_EQ(commands, (std::vector<int>{kBox, kOwn, kOwn, kBox, kOk})) << "Enter presses the one drawn";
 }
 
 // The dialog's own default is the first push button its template makes one; the look of any other is

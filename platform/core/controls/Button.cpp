@@ -311,7 +311,9 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KILLFOCUS:
         if (showsFocusMarks(hwnd))
             InvalidateRect(hwnd, nullptr, FALSE);
-        if (isPushButton(dialogCode(typeOf(hwnd))))
+        // Asked through its procedure, as the dialog asks: a derived class may answer otherwise than
+        // its style, and the default look goes by the answer.
+        if (isPushButton(dialogCodeOf(hwnd)))
             defaultFollowsFocus(hwnd);
         return 0;
     case WM_GETDLGCODE:
