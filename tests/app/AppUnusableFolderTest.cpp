@@ -225,6 +225,17 @@ private:
     bool left_ = false;
 };
 
+// folder (a scratch folder made while TMPDIR is the build tree) made player's, with their runtime folder
+// of mode runtimeMode in it and a file on the way to the settings folder "file/nomlet2".
+void makePlayersFolder(const std::string& folder, uid_t player, mode_t runtimeMode) {
+    const std::string runtime = folder + "/runtime";
+    EXPECT_EQ(chmod(folder.c_str(), 0755), 0);
+    EXPECT_EQ(chown(folder.c_str(), player, player), 0);
+    EXPECT_EQ(mkdir(runtime.c_str(), runtimeMode), 0);
+    EXPECT_EQ(chown(runtime.c_str(), player, player), 0);
+    std::ofstream(folder + "/file") << "not a folder\n";
+}
+
 // Where a run on a folder it cannot use keeps its lock: in a runtime folder it may only search (mode
 // 0300), and past a link another user made as XDG_RUNTIME_DIR in /tmp/nomlet2-UID, with nothing made
 // behind the link. Either way it says one line, the settings folder's.
@@ -249,18 +260,14 @@ TEST_F(OneCopyTest, ARunOnAnUnusableFolderKeepsItsLockInTheRuntimeFolderOrElseIn
         SCOPED_TRACE(c.name);
         testsupport::ScratchDirectory scratch;
         const std::string folder = scratch.path();
-        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-        ASSERT_EQ(chown(folder.c_str(), player, player), 0);
+        makePlayersFolder(folder, player, 0300);
         const std::string runtime = folder + "/runtime";
-        ASSERT_EQ(mkdir(runtime.c_str(), 0300), 0);
-        ASSERT_EQ(chown(runtime.c_str(), player, player), 0);
         std::string given = runtime;
         if (c.playersLink) {
             given = folder + "/link";
             ASSERT_EQ(symlink("runtime", given.c_str()), 0);
             ASSERT_EQ(lchown(given.c_str(), kOtherUser, kOtherUser), 0);
         }
-        std::ofstream(folder + "/file") << "not a folder\n";
         const std::string script = homes::writeOtherUsersScript(folder, player);
         const Ended ended = runCopyAsOtherUser(folder, {"--script", script}, {"XDG_RUNTIME_DIR=" + given},
                                                "file/nomlet2", player);
@@ -289,13 +296,9 @@ TEST_F(OneCopyTest, APrivateFolderOnAnUnusableSettingsFolderSaysAnotherCopyIsNot
     testsupport::ScopedVariable scratchInBuild("TMPDIR", NOMLET2_BINARY_DIR);
     testsupport::ScratchDirectory scratch;
     const std::string folder = scratch.path();
-    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-    ASSERT_EQ(chown(folder.c_str(), player, player), 0);
+    makePlayersFolder(folder, player, 0700);
     const std::string runtime = folder + "/runtime";
-    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
-    ASSERT_EQ(chown(runtime.c_str(), player, player), 0);
     std::ofstream(runtime + "/nomlet2") << "in the way\n";
-    std::ofstream(folder + "/file") << "not a folder\n";
     const std::string script = homes::writeOtherUsersScript(folder, player);
     const std::string doubled = "/" + folder + "//runtime/";
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -209,6 +210,45 @@ TEST_F(NamedMutexTest, OnAnUnusableFolderTheNameLiesInTheRuntimeFolderPastNoPlay
     EXPECT_TRUE(testsupport::entriesOf(elsewhere).empty()) << "made past the player's link";
     const std::vector<std::string> locks = testsupport::entriesOf(temporary + "/nomlet2-0");
     EXPECT_EQ(locks.size(), 1u);
+}
+
+// A relative settings folder the player cannot follow to its end (a step they may not enter) is two
+// folders in two working folders: its lock in the runtime folder is keyed by the absolute path, not by
+// the text. Root passes every step, so the player runs it, in a child.
+TEST_F(NamedMutexTest, AnUnreachableRelativeFolderInTwoWorkingFoldersIsTwoFolders) {
+    constexpr uid_t kPlayer = 65534;
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running as another user needs root";
+    testsupport::ScratchDirectory scratch;
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0711), 0);
+    for (const char* name : {"runtime", "one", "two"}) {
+        ASSERT_EQ(mkdir((scratch.path() + "/" + name).c_str(), 0700), 0);
+        ASSERT_EQ(chown((scratch.path() + "/" + name).c_str(), kPlayer, kPlayer), 0);
+    }
+    for (const char* working : {"one", "two"}) {
+        ASSERT_EQ(mkdir((scratch.path() + "/" + working + "/shut").c_str(), 0700), 0);
+    }
+    testing::internal::CaptureStderr();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kPlayer) != 0 || setuid(kPlayer) != 0 ||
+            chdir((scratch.path() + "/one").c_str()) != 0)
+            _exit(2);
+        setenv("NOMLET2_HOME", "shut/nomlet2", 1);
+        setenv("XDG_RUNTIME_DIR", (scratch.path() + "/runtime").c_str(), 1);
+        platform::settingsFolderLock().take(platform::configDir());
+        HANDLE first = CreateMutexW(nullptr, FALSE, u"game");
+        const bool played = first && GetLastError() != kAlreadyExists;
+        const bool keptOut = lastErrorInChild(u"game") == int(kAlreadyExists);
+        const bool elsewhereFree =
+            chdir((scratch.path() + "/two").c_str()) == 0 && lastErrorInChild(u"game") == 0;
+        _exit(played && keptOut && elsewhereFree ? 0 : 1);
+    }
+    int status = 0;
+    const bool ended = child > 0 && waitpid(child, &status, 0) == child;
+    const std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << messages;
 }
 
 // Whatever was put where the lock file goes is moved aside once, never opened or followed, and the
