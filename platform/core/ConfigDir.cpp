@@ -26,18 +26,6 @@ std::string homeDir() {
     return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
-// path with each run of slashes made one and none at the end, but for "/" itself: every path the
-// program shows or compares is spelt one way, however the variable was written.
-std::string normalised(const std::string& path) {
-    std::string single;
-    for (char c : path)
-        if (c != '/' || single.empty() || single.back() != '/')
-            single += c;
-    if (single.size() > 1 && single.back() == '/')
-        single.pop_back();
-    return single;
-}
-
 std::string unnormalisedConfigDir() {
     std::string own = env("NOMLET2_HOME");
     if (!own.empty())
@@ -54,8 +42,18 @@ std::string unnormalisedConfigDir() {
 
 } // namespace
 
+std::string singleSlashed(const std::string& path) {
+    std::string single;
+    for (char c : path)
+        if (c != '/' || single.empty() || single.back() != '/')
+            single += c;
+    if (single.size() > 1 && single.back() == '/')
+        single.pop_back();
+    return single;
+}
+
 std::string configDir() {
-    return normalised(unnormalisedConfigDir());
+    return singleSlashed(unnormalisedConfigDir());
 }
 
 FolderWalk openConfigDir(const std::string& dir, bool make) {

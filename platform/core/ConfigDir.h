@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// path with each run of slashes made one and none at the end, but for "/" itself: every path the
+// program shows or compares is spelt one way, however the variable was written.
+std::string singleSlashed(const std::string& path);
+
 // The config directory, with no doubled slash and none at the end ("/" stays as it is); empty when no
 // home can be found.
 std::string configDir();

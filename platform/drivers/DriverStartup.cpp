@@ -4,6 +4,7 @@
 #include "automation/HeadlessScript.h"
 #include "headless/HeadlessDriver.h"
 #include "process/NamedMutex.h"
+#include "process/SettingsFolderLock.h"
 #include "sdl/SdlDriver.h"
 #include "system/Messages.h"
 #include "window/InstanceChannel.h"
@@ -16,6 +17,7 @@
 namespace platform {
 namespace {
 std::shared_ptr<HeadlessScript> runningScript;
+bool onDesktop = false;
 constexpr int kScriptFailedExitCode = 1;
 constexpr int kFolderInUseExitCode = 2;
 // As for a script refused before it started: it was changed into one that makes no sense.
@@ -44,15 +46,24 @@ bool startDriver(const StartupOptions& options, std::string* error) {
     if (!driver)
         return false;
     installDriver(std::move(driver));
-    // Copies on the desktop find each other's windows; a headless run has none to bring to the front.
-    if (std::string path = instanceChannelPath(); !path.empty())
-        instanceChannel().open(path);
+    onDesktop = true;
     TaskBar::start();
     return true;
 }
 
+void meetOtherCopies() {
+    // Copies on the desktop find each other's windows; a headless run has none to bring to the front.
+    if (!onDesktop)
+        return;
+    if (std::string path = instanceChannelPath(); !path.empty())
+        instanceChannel().open(path);
+}
+
 int finishRun(int programResult) {
     const std::optional<std::string> folder = settingsFolderInUse();
+    // A run that never asked for the game's name played all the same.
+    if (!folder)
+        settingsFolderLock().sayWhatItCosts();
     // The program gave way to the copy that holds the folder, so not one line of the script ran.
     if (runningScript && folder) {
         if (folder->empty())

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     // finds it held gives way by the game's own check. A folder that cannot be used is said once, and
     // the game plays without it.
     platform::settingsFolderLock().take(platform::configDir());
+    platform::meetOtherCopies();
     // Every option is the platform's own, so the game's command line is empty.
     static WCHAR commandLine[] = u"";
     return platform::finishRun(WinMain(platform::programInstance(), nullptr, commandLine, kShowCommand));

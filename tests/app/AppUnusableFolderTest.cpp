@@ -8,6 +8,7 @@
 #include "process/RuntimeDirectory.h"
 
 #include <climits>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,9 +33,10 @@ using testsupport::RunningProgram;
 
 constexpr char kCost[] = "; the game runs on its default settings, and nothing is saved this run\n";
 
-// A user the password file does not know (a container's arbitrary uid, say), so it has no home there.
-uid_t userWithoutAnEntry() {
-    uid_t user = kOtherUser - 1;
+// A user the password file does not know (a container's arbitrary uid, say), so it has no home there:
+// the first such one below from. Nothing else runs as it, so its /tmp/nomlet2-UID is the test's alone.
+uid_t userWithoutAnEntry(uid_t from = kOtherUser - 1) {
+    uid_t user = from;
     while (getpwuid(user) != nullptr)
         --user;
     return user;
@@ -81,7 +83,12 @@ TEST_F(OneCopyTest, AFolderThatCannotBeUsedIsSaidInOneLineAndTheScriptPlaysToIts
          "shut/nomlet2",
          {},
          "the settings folder shut/nomlet2 cannot be reached: shut cannot be entered (Permission denied)"},
-        {"no home at all", homeless, "", {"HOME="}, "there is no settings folder (HOME is not set)"},
+        {"no home at all",
+         homeless,
+         "",
+         {"HOME="},
+         "there is no settings folder (no NOMLET2_HOME, XDG_CONFIG_HOME or HOME is set, and the password "
+         "file gives no home)"},
         {"a path too long",
          kOtherUser,
          pathTooLong(),
@@ -144,13 +151,16 @@ TEST_F(OneCopyTest, OnAFolderThatCannotBeUsedOneCopyRunsAndTheOthersGiveWay) {
         std::unique_ptr<RunningProgram> running = startTogether(2);
         ASSERT_TRUE(running);
 
+        // A copy that gives way says only that: not what the folder would have cost it.
         const Ended later = runCopy(kDesktopArguments);
         EXPECT_EQ(later.code, 0) << later.message;
+        EXPECT_EQ(lines(later.message), 1u) << later.message;
         EXPECT_NE(later.message.find("another copy is already running on " + c.folder + "; "),
                   std::string::npos)
             << later.message;
         const Ended scripted = runCopy({"--script", script}, {});
         EXPECT_EQ(scripted.code, 2) << scripted.message;
+        EXPECT_EQ(lines(scripted.message), 1u) << scripted.message;
         EXPECT_NE(scripted.message.find("the settings folder " + c.folder + " is in use"), std::string::npos)
             << scripted.message;
 
@@ -191,49 +201,117 @@ TEST_F(OneCopyTest, OnSshfsAFolderTheServerDoesNotLetThePlayerEnterIsSaidInOneLi
     EXPECT_EQ(testsupport::entriesOf(home()), names) << "something was made there";
 }
 
-// A run as root given the player's runtime folder (sudo -E) gives what it makes there to the player:
-// the player's next run finds its runtime folder its own, keeps its lock there, and says only what
-// keeps it from its settings folder.
-TEST_F(OneCopyTest, ARunAsRootLeavesThePlayersRuntimeFolderThePlayers) {
+// /tmp/nomlet2-UID of a user nothing else runs as, removed at the end of the scope when it was not there
+// before.
+class TemporaryFolderOf {
+public:
+    explicit TemporaryFolderOf(uid_t user) : path_("/tmp/nomlet2-" + std::to_string(user)) {
+        struct stat info {};
+        left_ = lstat(path_.c_str(), &info) == 0;
+    }
+    ~TemporaryFolderOf() {
+        std::error_code ignored;
+        if (!left_)
+            std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolderOf(const TemporaryFolderOf&) = delete;
+    TemporaryFolderOf& operator=(const TemporaryFolderOf&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool wasThere() const { return left_; }
+
+private:
+    std::string path_;
+    bool left_ = false;
+};
+
+// folder (a scratch folder made while TMPDIR is the build tree) made player's, with their runtime folder
+// of mode runtimeMode in it and a file on the way to the settings folder "file/nomlet2".
+void makePlayersFolder(const std::string& folder, uid_t player, mode_t runtimeMode) {
+    const std::string runtime = folder + "/runtime";
+    EXPECT_EQ(chmod(folder.c_str(), 0755), 0);
+    EXPECT_EQ(chown(folder.c_str(), player, player), 0);
+    EXPECT_EQ(mkdir(runtime.c_str(), runtimeMode), 0);
+    EXPECT_EQ(chown(runtime.c_str(), player, player), 0);
+    std::ofstream(folder + "/file") << "not a folder\n";
+}
+
+// Where a run on a folder it cannot use keeps its lock: in a runtime folder it may only search (mode
+// 0300), and past a link another user made as XDG_RUNTIME_DIR in /tmp/nomlet2-UID, with nothing made
+// behind the link. Either way it says one line, the settings folder's.
+TEST_F(OneCopyTest, ARunOnAnUnusableFolderKeepsItsLockInTheRuntimeFolderOrElseInTmp) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
-    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
-    testsupport::ScratchDirectory folder;
-    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
-    ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
-    const std::string runtimeEntry = runtimeFolderOf(folder.path());
-    const std::string runtime = folder.path() + "/runtime";
-    // The player's settings folder is a link of theirs, which root does not follow: root's run cannot
-    // use it either, and keeps its lock in the runtime folder.
-    const std::string shut = folder.path() + "/shut";
-    ASSERT_EQ(mkdir(shut.c_str(), 0700), 0);
-    const std::string link = folder.path() + "/nomlet2";
-    ASSERT_EQ(symlink("shut", link.c_str()), 0);
-    ASSERT_EQ(lchown(link.c_str(), kOtherUser, kOtherUser), 0);
-    const std::string script = homes::writeOtherUsersScript(folder.path());
-
-    const Ended root =
-        runCopy({"--script", folder.path() + "/" + script}, {runtimeEntry, "NOMLET2_HOME=" + link});
-    EXPECT_EQ(root.code, 0) << root.message;
-    EXPECT_NE(root.message.find("a link another user made"), std::string::npos) << root.message;
-    struct stat made {};
-    ASSERT_EQ(lstat((runtime + "/nomlet2").c_str(), &made), 0) << root.message;
-    EXPECT_TRUE(S_ISDIR(made.st_mode));
-    EXPECT_EQ(made.st_uid, kOtherUser);
-    EXPECT_EQ(made.st_gid, kOtherUser);
-    EXPECT_EQ(made.st_mode & 07777, 0700u);
-
-    const Ended player =
-        runCopyAsOtherUser(folder.path(), {"--script", script}, {runtimeEntry}, "shut/nomlet2");
-    EXPECT_EQ(player.code, 0) << player.message;
-    EXPECT_EQ(lines(player.message), 1u) << player.message;
-    EXPECT_NE(player.message.find("shut cannot be entered"), std::string::npos) << player.message;
-    for (const std::string& name : testsupport::entriesOf(runtime + "/nomlet2")) {
-        struct stat file {};
-        ASSERT_EQ(lstat((runtime + "/nomlet2/" + name).c_str(), &file), 0);
-        EXPECT_EQ(file.st_uid, kOtherUser) << name;
+    const uid_t player = userWithoutAnEntry();
+    TemporaryFolderOf temporary(player);
+    if (temporary.wasThere())
+        GTEST_SKIP() << temporary.path() << " is there already";
+    testsupport::ScopedVariable scratchInBuild("TMPDIR", NOMLET2_BINARY_DIR);
+    struct Case {
+        const char* name;
+        bool playersLink; // XDG_RUNTIME_DIR a link another user made, to a runtime folder of the player's
+        std::string lockedIn;
+    };
+    const Case cases[] = {
+        {"a runtime folder that may only be searched", false, "runtime/nomlet2"},
+        {"a link another user made as the runtime folder", true, temporary.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDirectory scratch;
+        const std::string folder = scratch.path();
+        makePlayersFolder(folder, player, 0300);
+        const std::string runtime = folder + "/runtime";
+        std::string given = runtime;
+        if (c.playersLink) {
+            given = folder + "/link";
+            ASSERT_EQ(symlink("runtime", given.c_str()), 0);
+            ASSERT_EQ(lchown(given.c_str(), kOtherUser, kOtherUser), 0);
+        }
+        const std::string script = homes::writeOtherUsersScript(folder, player);
+        const Ended ended = runCopyAsOtherUser(folder, {"--script", script}, {"XDG_RUNTIME_DIR=" + given},
+                                               "file/nomlet2", player);
+        EXPECT_EQ(ended.code, 0) << ended.message;
+        EXPECT_EQ(lines(ended.message), 1u) << ended.message;
+        EXPECT_NE(ended.message.find(kCost), std::string::npos) << ended.message;
+        const std::string lockedIn = c.lockedIn[0] == '/' ? c.lockedIn : folder + "/" + c.lockedIn;
+        EXPECT_EQ(testsupport::entriesOf(lockedIn).size(), 1u) << lockedIn;
+        if (c.playersLink) {
+            EXPECT_TRUE(testsupport::entriesOf(runtime).empty()) << "made past the link";
+        }
     }
-    EXPECT_FALSE(testsupport::entriesOf(runtime + "/nomlet2").empty()) << "the player's lock is not there";
+}
+
+// Where neither the runtime folder nor /tmp/nomlet2-UID can be used and the settings folder cannot be
+// either, nothing keeps a second copy out, and the private folder's line says so; its paths are spelt
+// with single slashes however XDG_RUNTIME_DIR was written.
+TEST_F(OneCopyTest, APrivateFolderOnAnUnusableSettingsFolderSaysAnotherCopyIsNotKeptOut) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    const uid_t player = userWithoutAnEntry(userWithoutAnEntry() - 1);
+    TemporaryFolderOf temporary(player);
+    if (temporary.wasThere())
+        GTEST_SKIP() << temporary.path() << " is there already";
+    std::ofstream(temporary.path()) << "in the way\n";
+    testsupport::ScopedVariable scratchInBuild("TMPDIR", NOMLET2_BINARY_DIR);
+    testsupport::ScratchDirectory scratch;
+    const std::string folder = scratch.path();
+    makePlayersFolder(folder, player, 0700);
+    const std::string runtime = folder + "/runtime";
+    std::ofstream(runtime + "/nomlet2") << "in the way\n";
+    const std::string script = homes::writeOtherUsersScript(folder, player);
+    const std::string doubled = "/" + folder + "//runtime/";
+
+    const Ended ended = runCopyAsOtherUser(folder, {"--script", script}, {"XDG_RUNTIME_DIR=" + doubled},
+                                           "file/nomlet2", player);
+    EXPECT_EQ(ended.code, 0) << ended.message;
+    EXPECT_NE(ended.message.find(kCost), std::string::npos) << ended.message;
+    EXPECT_NE(ended.message.find("the folder " + runtime + "/nomlet2 is not a folder"), std::string::npos)
+        << ended.message;
+    EXPECT_NE(ended.message.find("another copy started on the settings folder is not kept out"),
+              std::string::npos)
+        << ended.message;
+    EXPECT_EQ(ended.message.find("//"), std::string::npos) << ended.message;
 }
 
 } // namespace

@@ -156,4 +156,19 @@ TEST_F(FolderWalkTest, AnotherUsersLinkStopsTheWayWhereverItStands) {
     EXPECT_EQ(testsupport::entriesOf(path("real/inner")), std::vector<std::string>{}) << "something was made";
 }
 
+// Who owns a link with a second name says nothing of who put it on the way: a player may hard-link
+// root's link into their own folder where the system lets them. Such a link is followed by nobody, root
+// (who runs the game on its own home) and its owner included.
+TEST_F(FolderWalkTest, ALinkWithASecondNameStopsTheWayForEveryone) {
+    link("real", "root-link", geteuid() == 0 ? std::optional<uid_t>(0) : std::nullopt);
+    ASSERT_EQ(linkat(AT_FDCWD, path("root-link").c_str(), AT_FDCWD, path("planted").c_str(), 0), 0);
+    for (const char* name : {"root-link", "planted"}) {
+        SCOPED_TRACE(name);
+        const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", path(name) + "/inner", true);
+        EXPECT_EQ(walk.end, End::RefusedLink);
+        EXPECT_EQ(walk.at, path(name));
+        EXPECT_FALSE(walk.folder.ok());
+    }
+}
+
 } // namespace

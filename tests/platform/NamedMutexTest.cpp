@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ConfigDir.h"
 #include "process/RuntimeDirectory.h"
+#include "process/SettingsFolderLock.h"
 #include "support/ChildTest.h"
 #include "support/ScratchHome.h"
 
@@ -168,6 +171,84 @@ TEST_F(NamedMutexTest, AnUnnamedMutexIsNeverTaken) {
     EXPECT_EQ(WaitForSingleObject(a, 0), WAIT_FAILED) << "not waitable";
     CloseHandle(a);
     CloseHandle(b);
+}
+
+// On a settings folder that cannot be used the name lies in the runtime folder, reached through no link
+// another user made: past a player's link as XDG_RUNTIME_DIR nothing is made, and /tmp/nomlet2-UID
+// (here a scratch stand-in) keeps the copies apart. The copy that plays says what the folder costs once;
+// the one that finds the name taken says nothing of it.
+TEST_F(NamedMutexTest, OnAnUnusableFolderTheNameLiesInTheRuntimeFolderPastNoPlayersLink) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's needs root to make";
+    testsupport::ScratchDirectory scratch;
+    const std::string elsewhere = scratch.path() + "/elsewhere";
+    const std::string runtime = scratch.path() + "/runtime";
+    const std::string temporary = scratch.path() + "/tmp";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), runtime.c_str()), 0);
+    ASSERT_EQ(lchown(runtime.c_str(), 65534, 65534), 0);
+    std::ofstream(home_.path() + "/file") << "not a folder";
+    testing::internal::CaptureStderr();
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("NOMLET2_HOME", (home_.path() + "/file/nomlet2").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        platform::setSharedTemporaryFolder(temporary);
+        platform::settingsFolderLock().take(platform::configDir());
+        HANDLE first = CreateMutexW(nullptr, FALSE, u"game");
+        const bool played = first && GetLastError() != kAlreadyExists;
+        _exit(played && lastErrorInChild(u"game") == int(kAlreadyExists) ? 0 : 1);
+    }
+    int status = 0;
+    const bool ended = child > 0 && waitpid(child, &status, 0) == child;
+    const std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_NE(messages.find("nothing is saved this run"), std::string::npos) << messages;
+    EXPECT_TRUE(testsupport::entriesOf(elsewhere).empty()) << "made past the player's link";
+    const std::vector<std::string> locks = testsupport::entriesOf(temporary + "/nomlet2-0");
+    EXPECT_EQ(locks.size(), 1u);
+}
+
+// A relative settings folder the player cannot follow to its end (a step they may not enter) is two
+// folders in two working folders: its lock in the runtime folder is keyed by the absolute path, not by
+// the text. Root passes every step, so the player runs it, in a child.
+TEST_F(NamedMutexTest, AnUnreachableRelativeFolderInTwoWorkingFoldersIsTwoFolders) {
+    constexpr uid_t kPlayer = 65534;
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running as another user needs root";
+    testsupport::ScratchDirectory scratch;
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0711), 0);
+    for (const char* name : {"runtime", "one", "two"}) {
+        ASSERT_EQ(mkdir((scratch.path() + "/" + name).c_str(), 0700), 0);
+        ASSERT_EQ(chown((scratch.path() + "/" + name).c_str(), kPlayer, kPlayer), 0);
+    }
+    for (const char* working : {"one", "two"}) {
+        ASSERT_EQ(mkdir((scratch.path() + "/" + working + "/shut").c_str(), 0700), 0);
+    }
+    testing::internal::CaptureStderr();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kPlayer) != 0 || setuid(kPlayer) != 0 ||
+            chdir((scratch.path() + "/one").c_str()) != 0)
+            _exit(2);
+        setenv("NOMLET2_HOME", "shut/nomlet2", 1);
+        setenv("XDG_RUNTIME_DIR", (scratch.path() + "/runtime").c_str(), 1);
+        platform::settingsFolderLock().take(platform::configDir());
+        HANDLE first = CreateMutexW(nullptr, FALSE, u"game");
+        const bool played = first && GetLastError() != kAlreadyExists;
+        const bool keptOut = lastErrorInChild(u"game") == int(kAlreadyExists);
+        const bool elsewhereFree =
+            chdir((scratch.path() + "/two").c_str()) == 0 && lastErrorInChild(u"game") == 0;
+        _exit(played && keptOut && elsewhereFree ? 0 : 1);
+    }
+    int status = 0;
+    const bool ended = child > 0 && waitpid(child, &status, 0) == child;
+    const std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << messages;
 }
 
 // Whatever was put where the lock file goes is moved aside once, never opened or followed, and the

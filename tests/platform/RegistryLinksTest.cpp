@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -127,6 +128,7 @@ TEST_F(Registry, ALinkTheUserDidNotMakeOrCannotUseIsSetAsideAndNothingWhereItLed
         std::optional<uid_t> linker; // who made the link, when not the running user
         std::optional<uid_t> owner;  // whose the file or the folder it leads to is, when not the user's
         bool throughAMiddleLink;     // by way of a second link, made by linker
+        bool secondName = false;     // the link has another name too, so nothing says who put it there
     };
     const Case cases[] = {
         {"another user's link", "is a link another user made", End::File, kOtherUser, std::nullopt, false},
@@ -140,6 +142,8 @@ TEST_F(Registry, ALinkTheUserDidNotMakeOrCannotUseIsSetAsideAndNothingWhereItLed
          std::nullopt, false},
         {"a link to a FIFO", "is a link to something that is not a settings file", End::Fifo, std::nullopt,
          std::nullopt, false},
+        {"the user's link with a second name", "is a link another user made", End::File, std::nullopt,
+         std::nullopt, false, true},
     };
     int needRoot = 0;
     for (const Case& c : cases) {
@@ -170,6 +174,9 @@ TEST_F(Registry, ALinkTheUserDidNotMakeOrCannotUseIsSetAsideAndNothingWhereItLed
         fs::create_symlink(target, link);
         if (c.linker) {
             ASSERT_EQ(lchown(link.c_str(), *c.linker, *c.linker), 0);
+        }
+        if (c.secondName) {
+            ASSERT_EQ(linkat(AT_FDCWD, link.c_str(), AT_FDCWD, (root_ / c.name / "second").c_str(), 0), 0);
         }
         const std::vector<std::string> before = testsupport::entriesOf(outside);
         useHome(home);

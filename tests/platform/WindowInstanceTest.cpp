@@ -2,6 +2,7 @@
 // copy with a main window answers, and copies on different settings folders never meet.
 
 #include "WindowTestSupport.h"
+#include "process/RuntimeDirectory.h"
 #include "support/ChildTest.h"
 #include "support/HangLimit.h"
 #include "support/TestEnvironment.h"
@@ -137,7 +138,7 @@ TEST_F(WindowTest, CopiesMeetPerSettingsFolderHoweverItIsSpelt) {
         return platform::instanceChannelPath();
     };
     const std::string path = pathFor(folder);
-    EXPECT_EQ(path.rfind(scratch.path() + "/nomlet2/", 0), 0u) << path;
+    EXPECT_EQ(platform::shownRuntimePath(path).rfind(scratch.path() + "/nomlet2/", 0), 0u) << path;
     EXPECT_EQ(pathFor(scratch.path() + "/link"), path);
     EXPECT_EQ(pathFor(scratch.path() + "/./home/"), path);
     EXPECT_NE(pathFor(scratch.path() + "/other"), path);

@@ -161,16 +161,39 @@ std::shared_ptr<NamedMutex> takeName(int folder, const std::string& shownFolder,
 // (and find each other's windows beside it). Where there is no runtime folder the name counts as free.
 std::shared_ptr<NamedMutex> takeRuntimeName(const std::string& settingsFolder, const char16_t* name,
                                             bool* alreadyExists, std::string* problem) {
-    const std::string runtime = runtimeDirectory();
-    if (runtime.empty())
+    const RuntimeFolder runtime = runtimeFolder();
+    if (runtime.fd < 0)
         return std::make_shared<NamedMutex>();
-    FileDescriptor folder(open(runtime.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.ok()) {
-        *problem = "the folder " + runtime + " cannot be opened (" + std::strerror(errno) + ")";
+    const std::string fileName = "folder-" + settingsFolderKey(settingsFolder) + "-" + lockFileName(name);
+    return takeName(runtime.fd, runtime.path, fileName, false, alreadyExists, problem);
+}
+
+// The named mutex name for the run on folder, its settings folder: null when its lock file cannot be
+// had, with problem saying why.
+std::shared_ptr<NamedMutex> takeFolderName(const std::string& folder, const char16_t* name,
+                                           bool* alreadyExists, std::string* problem) {
+    const SettingsFolderLock& run = settingsFolderLock();
+    // A folder that cannot be written or reached: the name is kept in the runtime folder instead, so
+    // one copy still runs per settings folder.
+    if (run.savesNothing(folder))
+        return takeRuntimeName(folder, name, alreadyExists, problem);
+    // The copy that holds the folder may have lost its lock files to whatever was done inside the
+    // folder, so here nothing proves a name free.
+    if (run.heldElsewhere(folder)) {
+        *alreadyExists = true;
+        return std::make_shared<NamedMutex>();
+    }
+    // Inside the folder this run holds; else inside the folder as it is now, opened for the call.
+    FolderWalk opened;
+    const int held = run.heldFolder(folder);
+    if (held < 0)
+        opened = openConfigDir(folder, true);
+    const int at = held >= 0 ? held : opened.folder.get();
+    if (at < 0) {
+        *problem = opened.problem(folder);
         return nullptr;
     }
-    const std::string fileName = "folder-" + settingsFolderKey(settingsFolder) + "-" + lockFileName(name);
-    return takeName(folder.get(), runtime, fileName, false, alreadyExists, problem);
+    return takeName(at, folder, lockFileName(name), held >= 0, alreadyExists, problem);
 }
 
 // This run gives way to the copy that holds the folder.
@@ -189,47 +212,19 @@ std::optional<std::string> settingsFolderInUse() {
 
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
     bool alreadyExists = false;
-    std::shared_ptr<platform::NamedMutex> mutex;
+    std::string problem;
     const bool named = name && name[0];
     const std::string folder = named ? platform::configDir() : std::string();
-    const platform::SettingsFolderLock& run = platform::settingsFolderLock();
-    if (!named) {
-        mutex = std::make_shared<platform::NamedMutex>();
-    } else if (run.savesNothing(folder)) {
-        // A folder that cannot be written or reached, which the run said once already: the name is
-        // kept in the runtime folder instead, so one copy still runs per settings folder.
-        std::string problem;
-        mutex = platform::takeRuntimeName(folder, name, &alreadyExists, &problem);
-        if (!mutex) {
-            platform::tell("{}", {problem});
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
-    } else if (run.heldElsewhere(folder)) {
-        // The copy that holds the folder may have lost its lock files to whatever was done inside the
-        // folder, so here nothing proves a name free.
-        alreadyExists = true;
-        mutex = std::make_shared<platform::NamedMutex>();
-    } else {
-        // Inside the folder this run holds; else inside the folder as it is now, opened for the call.
-        platform::FolderWalk opened;
-        const int held = run.heldFolder(folder);
-        if (held < 0)
-            opened = platform::openConfigDir(folder, true);
-        const int at = held >= 0 ? held : opened.folder.get();
-        if (at < 0) {
-            platform::tell("{}", {opened.problem(folder)});
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
-        std::string problem;
-        mutex =
-            platform::takeName(at, folder, platform::lockFileName(name), held >= 0, &alreadyExists, &problem);
-        if (!mutex) {
-            platform::tell("{}", {problem});
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
+    std::shared_ptr<platform::NamedMutex> mutex =
+        named ? platform::takeFolderName(folder, name, &alreadyExists, &problem)
+              : std::make_shared<platform::NamedMutex>();
+    // Now the run knows whether it gives way: one that does says only that.
+    if (named && !alreadyExists)
+        platform::settingsFolderLock().sayWhatItCosts();
+    if (!mutex) {
+        platform::tell("{}", {problem});
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
     }
     if (alreadyExists)
         platform::noteFolderInUse(folder);

@@ -8,9 +8,9 @@
 // file, and the copy that holds the folder must still find that name taken. A name asked for again in
 // the process that holds it is taken without its file being opened again: on NFS the lock belongs to
 // the process, and closing any descriptor of the file would drop it. Where this user may not write or
-// reach the settings folder (or there is none) no name is taken there: the run said so once, and the
-// name is a lock file in the user's runtime folder named after the settings folder's path instead, so
-// one copy still runs per folder.
+// reach the settings folder (or there is none) no name is taken there: the name is a lock file in the
+// user's runtime folder named after the settings folder's absolute path instead, so one copy still runs
+// per folder, and the run says what the folder costs once the name shows it does not give way.
 
 #include <optional>
 #include <string>

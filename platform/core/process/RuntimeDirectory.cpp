@@ -1,7 +1,9 @@
 #include "process/RuntimeDirectory.h"
 
+#include "ConfigDir.h"
+#include "process/SettingsFolderLock.h"
 #include "system/FileDescriptor.h"
-#include "system/FolderOwner.h"
+#include "system/FolderWalk.h"
 #include "system/Messages.h"
 
 #include <cerrno>
@@ -11,46 +13,95 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
 
 constexpr mode_t kPrivateDirectoryMode = 0700;
+constexpr char kDefaultTemporaryFolder[] = "/tmp";
 constexpr size_t kMaxEncodedName = 160;
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
-// Makes path owner-only; a run as root given the player's XDG_RUNTIME_DIR (sudo -E) gives what it made
-// there to the player, whose every later run would else find it another user's. 0, or why not (errno).
-int makeDirectory(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
-    const std::string name = path.substr(slash + 1);
-    FileDescriptor above(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!above.ok())
-        return errno;
-    if (mkdirat(above.get(), name.c_str(), kPrivateDirectoryMode) != 0)
-        return errno;
-    giveMadeFolder(above.get(), name);
-    return 0;
+// A runtime folder opened and checked. Never closed: a reached path given out names its descriptor,
+// which must not come to name another file.
+struct OpenFolder {
+    FileDescriptor fd;
+    RuntimeFolder folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+struct Folders {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<OpenFolder>> opened;
+    std::string temporary = kDefaultTemporaryFolder;
+    // The private folder, made with mkdtemp, and the first choice given up on for it.
+    OpenFolder* own = nullptr;
+    std::string refused;
+};
+
+Folders& folders() {
+    static auto* all = new Folders; // never destroyed: the exit hook below still reads it
+    return *all;
 }
 
-// Empty when path is (now) a private directory of ours, else why not.
-std::string makePrivateDirectory(const std::string& path) {
-    if (const int error = makeDirectory(path); error != 0 && error != EEXIST)
-        return std::string("cannot be made (") + std::strerror(error) + ")";
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+// The same folder answered as before where it is still the one opened then, so its reached path stays
+// what it was; else the new one, kept. Under the lock.
+OpenFolder& kept(Folders& all, FileDescriptor fd, const std::string& path) {
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0)
+    fstat(fd.get(), &info);
+    for (const auto& earlier : all.opened)
+        if (earlier->folder.path == path && earlier->device == info.st_dev && earlier->inode == info.st_ino)
+            return *earlier;
+    auto open = std::make_unique<OpenFolder>();
+    open->device = info.st_dev;
+    open->inode = info.st_ino;
+    open->folder.fd = fd.get();
+    open->folder.path = path;
+    // A path through the descriptor names the folder checked, whatever stands at its path later.
+    const std::string reached = "/proc/self/fd/" + std::to_string(fd.get());
+    struct stat there {};
+    const bool answers =
+        stat(reached.c_str(), &there) == 0 && there.st_dev == info.st_dev && there.st_ino == info.st_ino;
+    open->folder.reached = answers ? reached : path;
+    open->fd = std::move(fd);
+    all.opened.push_back(std::move(open));
+    return *all.opened.back();
+}
+
+// Why the folder name in the open folder parent cannot be used, looked at after its open failed
+// (error).
+std::string whyNotOpened(int parent, const std::string& name, int error) {
+    struct stat info {};
+    if (fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        // Another user could have planted it in a shared /tmp.
+        if (S_ISLNK(info.st_mode))
+            return "is a symbolic link";
+        if (!S_ISDIR(info.st_mode))
+            return "is not a folder";
+        if (info.st_uid != geteuid())
+            return "belongs to another user";
+    }
+    return std::string("cannot be opened (") + std::strerror(error) + ")";
+}
+
+// Empty when fd is a private folder of ours, else why not.
+std::string whyNotPrivate(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
         return std::string("cannot be read (") + std::strerror(errno) + ")";
-    // Another user could have planted it in a shared /tmp.
-    if (S_ISLNK(info.st_mode))
-        return "is a symbolic link";
-    if (!S_ISDIR(info.st_mode))
-        return "is not a folder";
     if (info.st_uid != geteuid())
         return "belongs to another user";
     if ((info.st_mode & 077) != 0) {
@@ -61,32 +112,58 @@ std::string makePrivateDirectory(const std::string& path) {
     return {};
 }
 
-std::string sharedDirectory() {
+// The folder name made (owner-only) in parent, reached as the settings folder is, opened and checked;
+// nothing open, with why saying why not. Under the lock.
+const RuntimeFolder* openShared(Folders& all, const std::string& parent, const std::string& name,
+                                std::string* why) {
+    const std::string path = joined(parent, name);
+    FolderWalk walk = walkToFolder(AT_FDCWD, "", parent, false, true);
+    if (walk.end == FolderWalk::End::RefusedLink) {
+        *why = "the folder " + path + " lies past " + walk.at +
+               ", a link another user made, which is not followed";
+        return nullptr;
+    }
+    if (walk.end != FolderWalk::End::Opened) {
+        *why = "the folder " + path + " cannot be reached (" + std::strerror(walk.error) + ")";
+        return nullptr;
+    }
+    const int above = walk.folder.get();
+    if (mkdirat(above, name.c_str(), kPrivateDirectoryMode) != 0 && errno != EEXIST) {
+        *why = "the folder " + path + " cannot be made (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    FileDescriptor folder(openat(above, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    std::string problem = folder.ok() ? whyNotPrivate(folder.get()) : whyNotOpened(above, name, errno);
+    if (!problem.empty()) {
+        *why = "the folder " + path + " " + problem;
+        return nullptr;
+    }
+    return &kept(all, std::move(folder), path).folder;
+}
+
+// $XDG_RUNTIME_DIR with single slashes, or empty where it is not set to an absolute path.
+std::string userRuntimeFolder() {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg && xdg[0] == '/')
-        return std::string(xdg) + "/nomlet2";
-    return "/tmp/nomlet2-" + std::to_string(geteuid());
+    return xdg && xdg[0] == '/' ? singleSlashed(xdg) : "";
 }
 
-struct OwnDirectory {
-    std::string refused; // the shared directory given up on
-    std::string path;    // ours, made with mkdtemp
-};
-
-OwnDirectory& ownDirectory() {
-    static OwnDirectory own;
-    return own;
+std::string temporaryName() {
+    return "nomlet2-" + std::to_string(geteuid());
 }
 
-// Our own directory holds only what this process made: it goes at exit.
+// Our own folder holds only what this process made: it goes at exit.
 void removeOwnDirectory() {
-    const std::string& path = ownDirectory().path;
-    if (DIR* dir = opendir(path.c_str())) {
+    Folders& all = folders();
+    std::lock_guard lock(all.mutex);
+    if (!all.own)
+        return;
+    const int fd = all.own->fd.get();
+    if (DIR* dir = fdopendir(dup(fd))) {
         while (dirent* entry = readdir(dir))
-            unlinkat(dirfd(dir), entry->d_name, 0);
+            unlinkat(fd, entry->d_name, 0);
         closedir(dir);
     }
-    rmdir(path.c_str());
+    rmdir(all.own->folder.path.c_str());
 }
 
 // 16 hex digits of the text's 64-bit FNV-1a hash: stable between runs and builds.
@@ -105,34 +182,73 @@ bool isSafeChar(char16_t c) {
 
 } // namespace
 
-std::string runtimeDirectory() {
-    std::string shared = sharedDirectory();
-    OwnDirectory& own = ownDirectory();
-    if (!own.path.empty() && own.refused == shared)
-        return own.path;
-    std::string why = makePrivateDirectory(shared);
-    if (why.empty())
-        return shared;
-    return useOwnRuntimeDirectory("the folder " + shared + " " + why);
+RuntimeFolder runtimeFolder() {
+    Folders& all = folders();
+    std::unique_lock lock(all.mutex);
+    const std::string user = userRuntimeFolder();
+    if (all.own && all.refused == user)
+        return all.own->folder;
+    std::string why;
+    if (!user.empty())
+        if (const RuntimeFolder* shared = openShared(all, user, "nomlet2", &why))
+            return *shared;
+    // Every copy of this user that finds no runtime folder of its own meets the others here.
+    std::string whyNotTemporary;
+    if (const RuntimeFolder* shared = openShared(all, all.temporary, temporaryName(), &whyNotTemporary))
+        return *shared;
+    lock.unlock();
+    return useOwnRuntimeFolder(why.empty() ? whyNotTemporary : why + ", and " + whyNotTemporary);
 }
 
-std::string useOwnRuntimeDirectory(const std::string& why) {
-    OwnDirectory& own = ownDirectory();
-    std::string shared = sharedDirectory();
-    if (!own.path.empty() && own.refused == shared)
-        return own.path;
-    if (own.path.empty()) {
-        std::string pattern = "/tmp/nomlet2-" + std::to_string(geteuid()) + "-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
+RuntimeFolder useOwnRuntimeFolder(const std::string& why) {
+    Folders& all = folders();
+    std::lock_guard lock(all.mutex);
+    const std::string user = userRuntimeFolder();
+    if (all.own && all.refused == user)
+        return all.own->folder;
+    if (!all.own) {
+        std::string pattern = joined(kDefaultTemporaryFolder, temporaryName()) + "-XXXXXX";
+        FileDescriptor made;
+        if (mkdtemp(pattern.data()))
+            made.reset(open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!made.ok()) {
             tell("{}; cannot make a private folder either ({})", {why, std::strerror(errno)});
             return {};
         }
-        own.path = pattern;
+        all.own = &kept(all, std::move(made), pattern);
         std::atexit(removeOwnDirectory);
     }
-    own.refused = shared;
-    tell("{}; using the private folder {}, where no other copy is found", {why, own.path});
-    return own.path;
+    all.refused = user;
+    const std::string folder = configDir();
+    const SettingsFolderLock& settings = settingsFolderLock();
+    // A copy that gives way to the one on its settings folder says only that.
+    if (settings.heldElsewhere(folder))
+        return all.own->folder;
+    tell("{}; using the private folder {}, where no other copy is found: {}",
+         {why, all.own->folder.path,
+          settings.keepsNoCopyOut(folder)
+              ? "another copy started on the settings folder is not kept out"
+              : "another copy on the settings folder is still kept out, but its window cannot be brought "
+                "to the front"});
+    return all.own->folder;
+}
+
+std::string shownRuntimePath(const std::string& path) {
+    Folders& all = folders();
+    std::lock_guard lock(all.mutex);
+    for (const auto& open : all.opened) {
+        const std::string& reached = open->folder.reached;
+        if (path.compare(0, reached.size(), reached) == 0 &&
+            (path.size() == reached.size() || path[reached.size()] == '/'))
+            return open->folder.path + path.substr(reached.size());
+    }
+    return path;
+}
+
+void setSharedTemporaryFolder(const std::string& folder) {
+    Folders& all = folders();
+    std::lock_guard lock(all.mutex);
+    all.temporary = folder.empty() ? kDefaultTemporaryFolder : folder;
 }
 
 bool isOurSocket(const std::string& path, std::string* why) {
@@ -170,15 +286,15 @@ std::string settingsFolderKey(const std::string& folder) {
     // No settings folder at all is one folder too: every copy without one meets every other.
     if (folder.empty())
         return digestOf(folder);
-    // One folder reached by different spellings (relative, through a link) is still one folder.
+    // One folder reached by different spellings (relative, through a link) is still one folder. Where
+    // a step cannot be read it is the absolute path as spelt: relative to another working folder, the
+    // same text is another folder.
     std::error_code failed;
-    std::filesystem::path full = std::filesystem::absolute(folder, failed);
-    if (!failed)
-        full = std::filesystem::weakly_canonical(full, failed);
-    std::string path = failed ? folder : full.string();
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return digestOf(path);
+    const std::filesystem::path full = std::filesystem::absolute(folder, failed);
+    if (failed)
+        return digestOf(singleSlashed(folder));
+    const std::filesystem::path real = std::filesystem::weakly_canonical(full, failed);
+    return digestOf(singleSlashed(failed ? full.string() : real.string()));
 }
 
 } // namespace platform

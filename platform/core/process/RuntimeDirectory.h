@@ -1,22 +1,43 @@
 #pragma once
-// The per-user directory for the program's socket: $XDG_RUNTIME_DIR/nomlet2, or
-// /tmp/nomlet2-<uid> when that is not set. Created 0700; refused unless it is a real directory that the
-// user owns and nobody else may enter. A refused directory (or a socket in it that is not what we
-// made) is reported once, and the program uses a private directory of its own from then on: a second
-// copy then cannot find its window to raise it, though the settings folder still keeps them apart. A
-// run as root made to use another user's XDG_RUNTIME_DIR (sudo -E) gives the directory it makes there
-// to that user, and then takes it as another user's: the player's later runs find it their own.
+// The per-user folder where copies of the program meet (the lock of a settings folder that cannot be
+// used, the socket of the copies' windows): $XDG_RUNTIME_DIR/nomlet2, else /tmp/nomlet2-<uid>. It is
+// reached as the settings folder is, one name at a time through no link another user made (see
+// FolderWalk); its parent is only searched, so a runtime folder of mode 0300 serves. The folder is made
+// 0700 there, opened without following a link and checked on that descriptor: a real folder of the
+// user's that nobody else may enter. Whatever is used inside goes through that descriptor. Where the
+// runtime folder cannot be used, /tmp/nomlet2-<uid> is tried; where neither can, the program makes a
+// private folder of its own and says once what that costs: no other copy is found there, so a second
+// copy cannot bring this one's window to the front, and where the settings folder keeps no copy out
+// either, nothing does.
 
 #include <string>
 
 namespace platform {
 
-// Empty only when not even a private directory of our own can be made.
-std::string runtimeDirectory();
+struct RuntimeFolder {
+    int fd = -1;      // the checked folder, open for the rest of the process; -1 when there is none
+    std::string path; // its path, for messages
+    // A path that names the checked folder through its descriptor (/proc/self/fd/N): as short as a
+    // socket's address needs, and a folder swapped in at path later cannot redirect it. Where /proc is
+    // not there to answer for the descriptor, path itself.
+    std::string reached;
+};
 
-// Reports why the shared directory cannot be used and answers the program's own private directory,
-// which runtimeDirectory answers from now on (empty when it cannot be made).
-std::string useOwnRuntimeDirectory(const std::string& why);
+// The folder the copies meet in, checked anew on each call (the environment may change); fd is -1 only
+// when not even a private folder of our own can be made.
+RuntimeFolder runtimeFolder();
+
+// Reports why the shared folder cannot be used and answers the program's own private folder, which
+// runtimeFolder answers from now on (fd -1 when it cannot be made).
+RuntimeFolder useOwnRuntimeFolder(const std::string& why);
+
+// path (one inside a folder runtimeFolder answered) with the folder's reached path put back to its
+// own: what messages show. Any other path as it is.
+std::string shownRuntimePath(const std::string& path);
+
+// Where /tmp/nomlet2-<uid> is made instead of /tmp, for tests that must not touch the real one; empty
+// puts back /tmp.
+void setSharedTemporaryFolder(const std::string& folder);
 
 // Whether path is absent or a socket of this user that is no link; why says what it is otherwise.
 bool isOurSocket(const std::string& path, std::string* why);

@@ -27,10 +27,6 @@ bool refusesWriting(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-bool refusesEntry(int error) {
-    return error == EACCES || error == EPERM;
-}
-
 // The folder opened, or why this user may not enter it after all: a FUSE file system without an
 // access check of its own (sshfs) opens any folder, and only its server's answer to a name looked up
 // inside tells.
@@ -56,7 +52,8 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder) {
     std::string problem;
     FolderWalk walk;
     if (folder.empty()) {
-        problem = "there is no settings folder (HOME is not set)";
+        problem = "there is no settings folder (no NOMLET2_HOME, XDG_CONFIG_HOME or HOME is set, and the "
+                  "password file gives no home)";
     } else {
         walk = openConfigDir(folder, true);
         if (walk.end == FolderWalk::End::Opened)
@@ -68,7 +65,8 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder) {
         // Nothing can be saved there, so no two copies can save into it: the game still plays, and the
         // player knows the cost. The program's own lock keeps a second copy out (see NamedMutex).
         state_ = State::Closed;
-        tell("{}; the game runs on its default settings, and nothing is saved this run", {problem});
+        line_ = messageText("{}; the game runs on its default settings, and nothing is saved this run",
+                            {problem});
         return state_;
     }
     opened_ = std::move(walk.folder);
@@ -83,9 +81,9 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder) {
     const int error = folderWriteError(opened_.get(), kStoreTemporaryStem);
     if (refusesWriting(error)) {
         state_ = State::ReadOnly;
-        tell("the settings folder {} cannot be written ({}); the game runs, but its settings and "
-             "champions are not saved this run",
-             {folder, std::strerror(error)});
+        line_ = messageText("the settings folder {} cannot be written ({}); the game runs, but its settings "
+                            "and champions are not saved this run",
+                            {folder, std::strerror(error)});
         return state_;
     }
     if (result == FolderLock::Result::Held) {
@@ -94,10 +92,17 @@ SettingsFolderLock::State SettingsFolderLock::take(const std::string& folder) {
     }
     // No lock costs a game: the run and its saves go on, and the player knows what is not kept out.
     state_ = State::Unguarded;
-    tell("cannot lock the settings folder {}: {}; the game runs all the same, but another copy started "
-         "on it is not kept out",
-         {folder, lock_.problem()});
+    line_ =
+        messageText("cannot lock the settings folder {}: {}; the game runs all the same, but another copy "
+                    "started on it is not kept out",
+                    {folder, lock_.problem()});
     return state_;
+}
+
+void SettingsFolderLock::sayWhatItCosts() {
+    if (!line_.empty())
+        tellShown(line_);
+    line_.clear();
 }
 
 int SettingsFolderLock::heldFolder(const std::string& folder) const {

@@ -22,12 +22,17 @@ public:
     // into it this run (held where the lock could be had all the same). Closed: the folder is out of
     // this user's reach (there is none, it cannot be made or entered, its path is too long, or a link
     // another user made is on the way), so the run neither reads nor saves anything there. Each is
-    // said once at the start; in none of them does the game refuse to play.
+    // said once, in a run that does not give way to another copy; in none of them does the game
+    // refuse to play.
     enum class State { NotTaken, Held, Unguarded, ReadOnly, Closed, InUse };
 
     // Opens and locks folder (made when missing) for the rest of the run; InUse when another copy
     // holds it. Only the first call takes it.
     State take(const std::string& folder);
+
+    // Says, once, what the folder taken costs this run (nothing for a folder held or in use): held back
+    // by take until the run knows that it plays, so that a copy that gives way says only that.
+    void sayWhatItCosts();
 
     // The open folder when this run uses folder (held, unguarded or read only); else -1.
     int heldFolder(const std::string& folder) const;
@@ -42,10 +47,16 @@ public:
     bool heldElsewhere(const std::string& folder) const {
         return state_ == State::InUse && folder == folder_;
     }
+    // This run's lock on folder keeps no other copy out: the folder is not used for it (see NamedMutex
+    // for what is used instead), or no lock can be had there.
+    bool keepsNoCopyOut(const std::string& folder) const {
+        return (savesNothing(folder) || state_ == State::Unguarded) && folder == folder_;
+    }
 
 private:
     State state_ = State::NotTaken;
     std::string folder_;
+    std::string line_; // what the folder costs, until it is said
     FileDescriptor opened_;
     FolderLock lock_; // on opened_
 };

@@ -75,7 +75,7 @@ StoreFile findStoreFile(int folder, const std::string& name, const std::string& 
             found.info = info;
             break;
         }
-        if (info.st_uid != geteuid())
+        if (!LinkSteps::madeBy(info, geteuid()))
             return refused(hop == 0 ? "is a link another user made"
                                     : "is a link through a link another user made",
                            atName);

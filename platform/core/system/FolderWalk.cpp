@@ -41,11 +41,7 @@ std::string joined(const std::string& folder, const std::string& name) {
 // Links the system's own (root's) and the running user's own are followed; another user's could lead
 // a run as root anywhere that user chose.
 bool mayFollow(const struct stat& link) {
-    return link.st_uid == geteuid() || link.st_uid == 0;
-}
-
-bool refusesEntry(int error) {
-    return error == EACCES || error == EPERM;
+    return LinkSteps::madeBy(link, geteuid()) || LinkSteps::madeBy(link, 0);
 }
 
 FolderWalk stopped(FolderWalk::End end, int error, std::string at) {
@@ -71,6 +67,10 @@ bool sameWay(const std::string& one, const std::string& other) {
 
 } // namespace
 
+bool refusesEntry(int error) {
+    return error == EACCES || error == EPERM;
+}
+
 std::string FolderWalk::problem(const std::string& shown) const {
     const std::string cause = std::strerror(error);
     switch (end) {
@@ -95,7 +95,8 @@ std::string FolderWalk::problem(const std::string& shown) const {
     return "cannot open the settings folder " + shown + " (" + cause + ")";
 }
 
-FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make) {
+FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make,
+                        bool searchOnly) {
     if (path.empty())
         return stopped(FolderWalk::End::Missing, ENOENT, path);
     // The longest path the system itself would take, so a longer one is refused alike everywhere.
@@ -162,7 +163,10 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
         shown = stepShown;
     }
     FolderWalk walk;
-    walk.folder.reset(openat(here.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (searchOnly)
+        walk.folder = std::move(here);
+    else
+        walk.folder.reset(openat(here.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!walk.folder.ok()) {
         const int error = errno;
         return stoppedAt(error, "");

@@ -22,7 +22,7 @@ struct FolderWalk {
         Failed       // anything else: the path is too long, a file stands on the way, a loop of links
     };
     End end = End::Failed;
-    FileDescriptor folder; // Opened: the folder, open for reading
+    FileDescriptor folder; // Opened: the folder, open for reading (only for searching, when so asked)
     int error = 0;         // why not, but for RefusedLink
     // As a path: Opened, the folder reached (links followed); else the link, or the folder not entered
     // or made, where the walk stopped (empty: the folder itself).
@@ -35,7 +35,13 @@ struct FolderWalk {
 
 // Walks path: from a folder open as from (AT_FDCWD for the current one) when it is relative; shownFrom is
 // from's path for what is told ("" for the current folder). With make, a missing folder on the way is
-// made owner-only (0700), its owner the owner of the folder it is made in (see FolderOwner).
-FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make);
+// made owner-only (0700), its owner the owner of the folder it is made in (see FolderOwner). With
+// searchOnly the folder is opened only to reach the names in it (O_PATH), so one this user may enter but
+// not read (mode 0300) opens too.
+FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make,
+                        bool searchOnly = false);
+
+// Whether error says this user may not enter a folder (or look up a name in it).
+bool refusesEntry(int error);
 
 } // namespace platform

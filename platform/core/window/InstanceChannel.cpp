@@ -140,11 +140,13 @@ InstanceChannel& instanceChannel() {
     return instance;
 }
 
+// Through the runtime folder's descriptor (see RuntimeFolder::reached): a socket's address is a path,
+// and one by the folder's own path could be sent elsewhere by a folder swapped in after the check.
 std::string instanceChannelPath() {
-    const std::string directory = runtimeDirectory();
-    if (directory.empty())
+    const RuntimeFolder folder = runtimeFolder();
+    if (folder.fd < 0)
         return {};
-    return directory + "/windows-" + settingsFolderKey(configDir()) + ".sock";
+    return folder.reached + "/windows-" + settingsFolderKey(configDir()) + ".sock";
 }
 
 InstanceChannel::~InstanceChannel() {
@@ -158,15 +160,15 @@ bool InstanceChannel::open(const std::string& requested) {
     sockaddr_un address;
     std::string why;
     if (!addressFor(path, &address))
-        why = "the socket path " + path + " is longer than " + std::to_string(sizeof address.sun_path - 1) +
-              " bytes";
+        why = "the socket path " + shownRuntimePath(path) + " is longer than " +
+              std::to_string(sizeof address.sun_path - 1) + " bytes";
     else if (!isOurSocket(path, &why))
-        why = "the socket " + why;
+        why = "the socket " + shownRuntimePath(why);
     if (!why.empty()) {
-        std::string own = useOwnRuntimeDirectory(why);
+        const RuntimeFolder own = useOwnRuntimeFolder(why);
         size_t slash = requested.rfind('/');
-        path = own + "/" + requested.substr(slash == std::string::npos ? 0 : slash + 1);
-        if (own.empty() || !addressFor(path, &address))
+        path = own.reached + "/" + requested.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (own.fd < 0 || !addressFor(path, &address))
             return false;
     }
     path_ = path;
