@@ -9,6 +9,8 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 # Every C and C++ file in git: what `make format` writes and `make format-check` holds the tree to.
 FORMATTED := git ls-files -z '*.cpp' '*.h' '*.c'
+# clang-format 14 and no other, whatever `clang-format` comes first on PATH.
+CLANG_FORMAT := tools/clang-format-14
 # The artwork tools need Debian's python3-pil, which only the system interpreter sees.
 PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
 
@@ -108,11 +110,15 @@ contact-sheet: deps
 	@$(PYTHON) tools/contact_sheet.py --manifest resources/manifest.txt --out build/contact-sheet.png
 
 # Format before committing; `make test` fails on a file that differs from what this writes.
+# Each first makes sure there is a clang-format 14, so that its absence is said once and not taken for
+# misformatted files.
 format: deps
-	@$(FORMATTED) | xargs -0 clang-format -i
+	@$(CLANG_FORMAT) --version >/dev/null
+	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) -i
 
 format-check: deps
-	@$(FORMATTED) | xargs -0 clang-format --dry-run --Werror || \
+	@$(CLANG_FORMAT) --version >/dev/null
+	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) --dry-run --Werror || \
 		{ echo "Files above are not formatted: run make format." >&2; exit 1; }
 
 clean:
