@@ -7,11 +7,10 @@ BENCH_DIR := build/bench
 TSAN_DIR := build/tsan
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
-# The fuzz programs are built with the project's warnings, as errors like every build `make test` checks.
-FUZZ_FLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined \
-	-Wall -Wextra -Wsuggest-override -Wshadow -Wnon-virtual-dtor -Wpedantic -Werror
 # Every C and C++ file in git: what `make format` writes and `make format-check` holds the tree to.
 FORMATTED := git ls-files -z '*.cpp' '*.h' '*.c'
+# clang-format 14 and no other, whatever `clang-format` comes first on PATH.
+CLANG_FORMAT := tools/clang-format-14
 # The artwork tools need Debian's python3-pil, which only the system interpreter sees.
 PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
 
@@ -20,8 +19,11 @@ PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
 
 all: build
 
+# The set-up runs once per command: the makes that `make test` starts are told it is done.
 deps:
+ifndef DEPS_DONE
 	@tools/setup-deps.sh
+endif
 
 build: deps
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DNOMLET2_TESTS=OFF >/dev/null
@@ -33,8 +35,8 @@ run: build
 # What CI runs (.ci/run): the format, every build the README names compiled with warnings as errors, and
 # every test in three builds. The builds come before the long test runs, so a broken one stops it early.
 test: deps
-	@$(MAKE) --no-print-directory format-check
-	@$(MAKE) --no-print-directory check-builds
+	@$(MAKE) --no-print-directory format-check DEPS_DONE=1
+	@$(MAKE) --no-print-directory check-builds DEPS_DONE=1
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_SANITIZE=ON -DNOMLET2_WERROR=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -77,15 +79,12 @@ fuzz: deps fuzz-programs
 	$(FUZZ_DIR)/reg_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 		$(FUZZ_DIR)/found-regfile tests/fuzz/regfile-corpus
 
+# The fuzz programs' own tree (CMakeLists.txt, NOMLET2_FUZZ), which rebuilds only what changed. Debug
+# keeps the checks of assert(); the tree adds -O1. CC and CXX are read only when the tree is first made.
 fuzz-programs: deps
-	@mkdir -p $(FUZZ_DIR)
-	clang++ $(FUZZ_FLAGS) -I. -Iplatform/include -Iplatform/core \
-		tests/fuzz/WaveChunksFuzz.cpp sound/WaveChunks.cpp platform/core/audio/RiffWave.cpp \
-		-o $(FUZZ_DIR)/wave_chunks_fuzz
-	clang++ $(FUZZ_FLAGS) -Iplatform/include -Iplatform/core \
-		tests/fuzz/RegFileFuzz.cpp platform/core/registry/RegFileFormat.cpp \
-		platform/core/registry/RegistryData.cpp platform/core/text/Utf8.cpp \
-		-o $(FUZZ_DIR)/reg_file_fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DNOMLET2_FUZZ=ON \
+		-DNOMLET2_WERROR=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 # Each kept input once through its fuzz program, writing nothing: what fuzzing once found stays mended.
 # The log is shown only when an input fails.
@@ -111,11 +110,15 @@ contact-sheet: deps
 	@$(PYTHON) tools/contact_sheet.py --manifest resources/manifest.txt --out build/contact-sheet.png
 
 # Format before committing; `make test` fails on a file that differs from what this writes.
+# Each first makes sure there is a clang-format 14, so that its absence is said once and not taken for
+# misformatted files.
 format: deps
-	@$(FORMATTED) | xargs -0 clang-format -i
+	@$(CLANG_FORMAT) --version >/dev/null
+	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) -i
 
 format-check: deps
-	@$(FORMATTED) | xargs -0 clang-format --dry-run --Werror || \
+	@$(CLANG_FORMAT) --version >/dev/null
+	@$(FORMATTED) | xargs -0 $(CLANG_FORMAT) --dry-run --Werror || \
 		{ echo "Files above are not formatted: run make format." >&2; exit 1; }
 
 clean:
