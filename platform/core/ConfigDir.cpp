@@ -1,7 +1,5 @@
 #include "ConfigDir.h"
 
-#include "system/FolderOwner.h"
-
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -59,11 +57,19 @@ std::string configDir() {
 }
 
 FolderWalk openConfigDir(const std::string& dir, bool make) {
-    FolderWalk walk = walkToFolder(AT_FDCWD, "", dir, make);
-    // Only where the run may make what is missing: a run that only reads changes nothing.
-    if (make && walk.end == FolderWalk::End::Opened)
-        giveBackFolder(walk.folder.get());
-    return walk;
+    return walkToFolder(AT_FDCWD, "", dir, make);
+}
+
+std::string settingsOwnersFolder() {
+    std::string own = env("NOMLET2_HOME");
+    if (!own.empty())
+        return own;
+    // What the settings path is built from: root must not make its folder in another user's
+    // XDG_CONFIG_HOME as root, wherever HOME is.
+    std::string xdg = env("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg[0] == '/')
+        return xdg;
+    return homeDir();
 }
 
 } // namespace platform

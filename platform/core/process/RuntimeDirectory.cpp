@@ -1,7 +1,6 @@
 #include "process/RuntimeDirectory.h"
 
 #include "system/FileDescriptor.h"
-#include "system/FolderOwner.h"
 #include "system/Messages.h"
 
 #include <cerrno>
@@ -35,7 +34,6 @@ int makeDirectory(const std::string& path) {
         return errno;
     if (mkdirat(above.get(), name.c_str(), kPrivateDirectoryMode) != 0)
         return errno;
-    giveMadeFolder(above.get(), name);
     return 0;
 }
 

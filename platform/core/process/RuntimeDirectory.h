@@ -4,8 +4,8 @@
 // user owns and nobody else may enter. A refused directory (or a socket in it that is not what we
 // made) is reported once, and the program uses a private directory of its own from then on: a second
 // copy then cannot find its window to raise it, though the settings folder still keeps them apart. A
-// run as root made to use another user's XDG_RUNTIME_DIR (sudo -E) gives the directory it makes there
-// to that user, and then takes it as another user's: the player's later runs find it their own.
+// run as root on another user's settings runs as that user (see SettingsOwnerRun), so what it makes in
+// the player's XDG_RUNTIME_DIR (sudo -E) is the player's.
 
 #include <string>
 
