@@ -78,8 +78,8 @@ TEST_F(OneCopyTest, OnAHomeWithoutLocksEveryRunSavesAndSaysOnceThatNoOtherCopyIs
     }
 }
 
-// Another user's store and lock files in the player's folder (root's, where the file system refused to
-// give root's run's files to the player), and a store that lost its read permission: the player's runs
+// Another user's store and lock files in the player's folder (root's, left by an earlier version run as
+// root), and a store that lost its read permission: the player's runs
 // replace them with files of their own, 0600, and from then on the settings are kept again.
 TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgain) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
@@ -140,8 +140,8 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
     }
 }
 
-// What was saved at the store is a file, not a link, owner-only and the folder owner's (user); what
-// stood there is kept as registry.reg.bad, still the link it was.
+// What was saved at the store is a file, not a link, owner-only and user's; what stood there is kept as
+// registry.reg.bad, still the link it was.
 void expectALinkSetAsideAndTheStoreSaved(const std::string& folder, uid_t user) {
     struct stat store {};
     ASSERT_EQ(lstat((folder + "/registry.reg").c_str(), &store), 0);
@@ -154,29 +154,32 @@ void expectALinkSetAsideAndTheStoreSaved(const std::string& folder, uid_t user) 
 }
 
 // A player may plant registry.reg as a link to any file; a run as root on the player's folder (sudo
-// keeping the player's home) must not write through it. The link is set aside, the file it leads to
-// stays as it was with nothing made beside it, and the settings are saved in the folder, as the
-// player's file.
+// keeping the player's home) runs as the player, so it cannot write through it to root's file. The
+// link is set aside, the file it leads to stays as it was with nothing made beside it, and the settings
+// are saved in the folder, as the player's file.
 TEST_F(OneCopyTest, ARunAsRootNeverWritesThroughALinkThePlayerPlanted) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "a link of another user's needs root to make";
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    // Folders the player reaches as they reach the program, whatever TMPDIR is.
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     testsupport::ScratchDirectory folder;
     testsupport::ScratchDirectory rootsOwn;
     const std::string victim = rootsOwn.path() + "/victim";
     std::ofstream(victim) << "root's own\n";
     ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
     ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
     const std::string link = folder.path() + "/registry.reg";
     ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
     ASSERT_EQ(lchown(link.c_str(), kOtherUser, kOtherUser), 0);
-    const std::string script = writeScript(home() + "/root.script");
+    const std::string script = folder.path() + "/" + writeOtherUsersScript(folder.path());
+    const std::string runtime = homes::runtimeFolderOf(folder.path());
     testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
     restart();
 
-    const Ended ended = runCopy({"--script", script}, {});
+    const Ended ended = runCopy({"--script", script}, {runtime});
     EXPECT_EQ(ended.code, 0) << ended.message;
-    EXPECT_NE(ended.message.find("is a link another user made"), std::string::npos) << ended.message;
-    EXPECT_EQ(ended.message.find("cannot"), std::string::npos) << ended.message;
+    EXPECT_NE(ended.message.find("moved aside to " + link + ".bad"), std::string::npos) << ended.message;
     std::ifstream kept(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "root's own\n");
     EXPECT_EQ(testsupport::entriesOf(rootsOwn.path()), std::vector<std::string>{"victim"})

@@ -191,9 +191,9 @@ TEST_F(OneCopyTest, OnSshfsAFolderTheServerDoesNotLetThePlayerEnterIsSaidInOneLi
     EXPECT_EQ(testsupport::entriesOf(home()), names) << "something was made there";
 }
 
-// A run as root given the player's runtime folder (sudo -E) gives what it makes there to the player:
-// the player's next run finds its runtime folder its own, keeps its lock there, and says only what
-// keeps it from its settings folder.
+// A run as root given the player's runtime folder (sudo -E) runs as the player, so what it makes there
+// is the player's: the player's next run finds its runtime folder its own, keeps its lock there, and
+// says only what keeps it from its settings folder.
 TEST_F(OneCopyTest, ARunAsRootLeavesThePlayersRuntimeFolderThePlayers) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
@@ -203,8 +203,8 @@ TEST_F(OneCopyTest, ARunAsRootLeavesThePlayersRuntimeFolderThePlayers) {
     ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
     const std::string runtimeEntry = runtimeFolderOf(folder.path());
     const std::string runtime = folder.path() + "/runtime";
-    // The player's settings folder is a link of theirs, which root does not follow: root's run cannot
-    // use it either, and keeps its lock in the runtime folder.
+    // The player's settings folder is a link of theirs to a folder they cannot enter: root's run, the
+    // player's, cannot use it either, and keeps its lock in the runtime folder.
     const std::string shut = folder.path() + "/shut";
     ASSERT_EQ(mkdir(shut.c_str(), 0700), 0);
     const std::string link = folder.path() + "/nomlet2";
@@ -215,7 +215,7 @@ TEST_F(OneCopyTest, ARunAsRootLeavesThePlayersRuntimeFolderThePlayers) {
     const Ended root =
         runCopy({"--script", folder.path() + "/" + script}, {runtimeEntry, "NOMLET2_HOME=" + link});
     EXPECT_EQ(root.code, 0) << root.message;
-    EXPECT_NE(root.message.find("a link another user made"), std::string::npos) << root.message;
+    EXPECT_NE(root.message.find("cannot be entered (Permission denied)"), std::string::npos) << root.message;
     struct stat made {};
     ASSERT_EQ(lstat((runtime + "/nomlet2").c_str(), &made), 0) << root.message;
     EXPECT_TRUE(S_ISDIR(made.st_mode));

@@ -39,4 +39,30 @@ TEST(ConfigDir, OwnFolderThenXdgThenHomeDecideWhereSettingsLive) {
     }
 }
 
+// Whose settings they are is read from the folder the settings path is built from: the own folder, an
+// absolute XDG_CONFIG_HOME, else the home.
+TEST(ConfigDir, TheSettingsOwnersFolderIsTheOneTheSettingsPathIsBuiltFrom) {
+    struct Case {
+        const char* own;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/tmp/own", "/xdg", "/home/u", "/tmp/own"},
+        {"relative/own", "/xdg", "/home/u", "relative/own"},
+        {nullptr, "/xdg", "/home/u", "/xdg"},
+        {"", "/xdg", "/home/u", "/xdg"},
+        {nullptr, "relative/xdg", "/home/u", "/home/u"},
+        {nullptr, nullptr, "/home/u", "/home/u"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv own("NOMLET2_HOME", c.own);
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(platform::settingsOwnersFolder(), c.expected)
+            << (c.own ? c.own : "-") << " " << (c.xdg ? c.xdg : "-");
+    }
+}
+
 } // namespace
