@@ -36,18 +36,26 @@ std::string normalised(const std::string& path) {
     return single;
 }
 
-std::string unnormalisedConfigDir() {
+// The folder the settings path is built from, and what is added to it.
+struct SettingsBase {
+    std::string folder;
+    std::string added;
+};
+
+SettingsBase settingsBase() {
     std::string own = env("NOMLET2_HOME");
     if (!own.empty())
-        return own;
+        return {own, ""};
     // A relative XDG_CONFIG_HOME is invalid and must be ignored.
     std::string xdg = env("XDG_CONFIG_HOME");
     if (!xdg.empty() && xdg[0] == '/')
-        return xdg + kAppFolder;
-    std::string home = homeDir();
-    if (home.empty())
-        return "";
-    return home + "/.config" + kAppFolder;
+        return {xdg, kAppFolder};
+    return {homeDir(), std::string("/.config") + kAppFolder};
+}
+
+std::string unnormalisedConfigDir() {
+    const SettingsBase base = settingsBase();
+    return base.folder.empty() ? "" : base.folder + base.added;
 }
 
 } // namespace
@@ -61,15 +69,9 @@ FolderWalk openConfigDir(const std::string& dir, bool make) {
 }
 
 std::string settingsOwnersFolder() {
-    std::string own = env("NOMLET2_HOME");
-    if (!own.empty())
-        return own;
-    // What the settings path is built from: root must not make its folder in another user's
-    // XDG_CONFIG_HOME as root, wherever HOME is.
-    std::string xdg = env("XDG_CONFIG_HOME");
-    if (!xdg.empty() && xdg[0] == '/')
-        return xdg;
-    return homeDir();
+    // The folder the path is built from, so that root never makes its folder as root in another user's
+    // XDG_CONFIG_HOME, wherever HOME is.
+    return settingsBase().folder;
 }
 
 } // namespace platform

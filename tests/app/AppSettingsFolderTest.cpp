@@ -466,14 +466,26 @@ TEST_F(OneCopyTest, OnABindfsMountTheStartsWriteCheckMakesNoHiddenFile) {
 // first run left, and every run's settings are saved.
 class ShownOwnerTest : public OneCopyTest {
 protected:
-    void expectQuietRunsThatSave(const std::vector<std::string>& environment) {
+    // Three runs started as runner inside folder, on the settings folder named by relative (to folder),
+    // which is the test's own; runsAs is the user the runs go on as, whose the settings folder and the
+    // runtime folder are made first.
+    void expectQuietRunsThatSave(const std::string& folder, const std::string& relative,
+                                 std::vector<std::string> environment, uid_t runner, uid_t runsAs) {
         storeEarlierRuns();
+        for (const std::string& name : testsupport::entriesOf(home()))
+            ASSERT_EQ(chown((home() + "/" + name).c_str(), runsAs, runsAs), 0) << name;
+        ASSERT_EQ(chown(home().c_str(), runsAs, runsAs), 0);
+        // The runs reach the build tree as they reach the program, whatever TMPDIR is.
+        testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
         testsupport::ScratchDirectory scratch;
+        ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
         const std::string script = writeScript(scratch.path() + "/run.script");
+        environment.push_back(homes::runtimeFolderOf(scratch.path(), runsAs));
         std::vector<std::string> first;
         for (uint32_t run = 1; run <= 3; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            const Ended ended = runCopy({"--script", script}, environment);
+            const Ended ended =
+                runCopyAsOtherUser(folder, {"--script", script}, environment, relative, runner);
             EXPECT_EQ(ended.code, 0) << ended.message;
             EXPECT_EQ(ended.message, "");
             const std::vector<std::string> names = testsupport::entriesOf(home());
@@ -486,18 +498,25 @@ protected:
     }
 };
 
+// The player is a user that is neither root (who would run as the owner shown) nor the one shown.
 TEST_F(ShownOwnerTest, OnAHomeWhereEveryFileShowsAnotherOwnerRunsSayNothingSetNothingAsideAndSave) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
     char* folder = realpath(home().c_str(), nullptr);
     ASSERT_NE(folder, nullptr);
     const std::string shown = folder;
     free(folder);
+    const uid_t player = homes::userWithoutAnEntry();
     // sshfs without idmap: another owner on every file, and no access check of its own.
-    expectQuietRunsThatSave(withLocks("sshfs", {}, shown));
+    expectQuietRunsThatSave(home(), ".", withLocks("sshfs", {}, shown), player, player);
 }
 
-TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysRunsSayNothingSetNothingAsideAndSave) {
-    if (geteuid() == kOtherUser)
-        GTEST_SKIP() << "the mount would show the tester's own user";
+// The kernel lets only the owner a bindfs mount shows change a file's mode, which every save does, so
+// only root could play there as another user; a run as root runs as the owner shown, and is quiet
+// and saves as any player's run on their own home.
+TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysARunAsRootRunsAsNobodyAndSaves) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
     std::string why;
     BindMount mount("--force-user=" + std::to_string(kOtherUser), &why);
     if (!mount.mounted())
@@ -505,10 +524,10 @@ TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysRunsSayNothingSe
     const std::string folder = mount.point() + "/nomlet2";
     testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
     restart();
-    expectQuietRunsThatSave({});
+    expectQuietRunsThatSave(mount.point(), "nomlet2", {}, 0, kOtherUser);
     struct stat lock {};
-    ASSERT_EQ(stat((folder + "/" + mutexFile()).c_str(), &lock), 0);
-    EXPECT_EQ(lock.st_uid, kOtherUser) << "the mount shows the owner it was given";
+    ASSERT_EQ(stat((mount.source() + "/nomlet2/" + mutexFile()).c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, kOtherUser) << "the run made its files as root";
     restart();
 }
 

@@ -25,20 +25,13 @@ using homes::kOtherUser;
 using homes::readText;
 using homes::runCopyAsOtherUser;
 using homes::runtimeFolderOf;
+using homes::userWithoutAnEntry;
 using homes::whyTheOtherUserCannotRun;
 using homes::withLocks;
 using homes::writeScript;
 using testsupport::RunningProgram;
 
 constexpr char kCost[] = "; the game runs on its default settings, and nothing is saved this run\n";
-
-// A user the password file does not know (a container's arbitrary uid, say), so it has no home there.
-uid_t userWithoutAnEntry() {
-    uid_t user = kOtherUser - 1;
-    while (getpwuid(user) != nullptr)
-        --user;
-    return user;
-}
 
 // A relative path longer than the system takes, made of names that need not exist.
 std::string pathTooLong() {
