@@ -25,6 +25,8 @@ struct Ids {
     std::vector<gid_t> groups;
 };
 
+// Any of the three: a saved uid 0 alone would let the run become root again. One it cannot look at
+// counts too, so it is given up where it can be.
 bool hasRootsIds() {
     uid_t real = 0;
     uid_t effective = 0;
@@ -32,8 +34,8 @@ bool hasRootsIds() {
     return getresuid(&real, &effective, &saved) != 0 || real == 0 || effective == 0 || saved == 0;
 }
 
-// The folder the settings' owner is read from: the settings folder's own, else the nearest one of its
-// path that is there, where the walk stopped.
+// Of the folder whose owner the settings are: that folder, else the nearest folder of its path that is
+// there (where the walk stopped).
 std::optional<struct stat> settingsOwnersFolderInfo() {
     const std::string path = settingsOwnersFolder();
     if (path.empty())
