@@ -1,7 +1,5 @@
 #include "ConfigDir.h"
 
-#include "system/FolderOwner.h"
-
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -26,18 +24,26 @@ std::string homeDir() {
     return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
-std::string unnormalisedConfigDir() {
+// The folder the settings path is built from, and what is added to it.
+struct SettingsBase {
+    std::string folder;
+    std::string added;
+};
+
+SettingsBase settingsBase() {
     std::string own = env("NOMLET2_HOME");
     if (!own.empty())
-        return own;
+        return {own, ""};
     // A relative XDG_CONFIG_HOME is invalid and must be ignored.
     std::string xdg = env("XDG_CONFIG_HOME");
     if (!xdg.empty() && xdg[0] == '/')
-        return xdg + kAppFolder;
-    std::string home = homeDir();
-    if (home.empty())
-        return "";
-    return home + "/.config" + kAppFolder;
+        return {xdg, kAppFolder};
+    return {homeDir(), std::string("/.config") + kAppFolder};
+}
+
+std::string unnormalisedConfigDir() {
+    const SettingsBase base = settingsBase();
+    return base.folder.empty() ? "" : base.folder + base.added;
 }
 
 } // namespace
@@ -57,11 +63,13 @@ std::string configDir() {
 }
 
 FolderWalk openConfigDir(const std::string& dir, bool make) {
-    FolderWalk walk = walkToFolder(AT_FDCWD, "", dir, make);
-    // Only where the run may make what is missing: a run that only reads changes nothing.
-    if (make && walk.end == FolderWalk::End::Opened)
-        giveBackFolder(walk.folder.get());
-    return walk;
+    return walkToFolder(AT_FDCWD, "", dir, make);
+}
+
+std::string settingsOwnersFolder() {
+    // The folder the path is built from, so that root never makes its folder as root in another user's
+    // XDG_CONFIG_HOME, wherever HOME is.
+    return settingsBase().folder;
 }
 
 } // namespace platform

@@ -16,9 +16,11 @@ std::string singleSlashed(const std::string& path);
 // home can be found.
 std::string configDir();
 // Opens dir for the file calls made relative to it, through no link another user made (see FolderWalk);
-// with make, what is missing of it is made owner-only (0700), and the folder, when an earlier run as
-// this user made it in another user's folder, is given back to that user (see FolderOwner).
-// Close-on-exec, so a program we start (the help viewer) never keeps it.
+// with make, what is missing of it is made owner-only (0700). Close-on-exec, so a program we start (the
+// help viewer) never keeps it.
 FolderWalk openConfigDir(const std::string& dir, bool make);
+// The folder whose owner the settings are (see SettingsOwnerRun): $NOMLET2_HOME, else an absolute
+// $XDG_CONFIG_HOME, else the home folder; empty when no home can be found. It may not be there yet.
+std::string settingsOwnersFolder();
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include "process/SettingsFolderLock.h"
 #include "system/Messages.h"
 #include "system/ProgramInstance.h"
+#include "system/SettingsOwnerRun.h"
 #include "system/StandardStreams.h"
 #include "system/TerminationSignals.h"
 
@@ -21,6 +22,7 @@ constexpr int kNoDriverExitCode = 1;
 // A standard stream (stdin, stdout or stderr) is closed and not even /dev/null could stand in for
 // it; nothing is said, since stderr may be the one closed.
 constexpr int kNoStreamsExitCode = 1;
+constexpr int kRootNotGivenUpExitCode = 1;
 constexpr int kShowCommand = 5; // SW_SHOW
 constexpr char kProgramName[] = "nomlet2";
 } // namespace
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     // So that not even the first message can end the run when nobody reads stderr.
     platform::ignoreBrokenPipes();
     platform::setProgramName(kProgramName);
+    // Before the options are read, so that nothing (a script, the settings, the display) is opened as
+    // root in another user's home.
+    if (!platform::runAsSettingsOwner())
+        return kRootNotGivenUpExitCode;
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     platform::StartupOptions options;
     std::string error;

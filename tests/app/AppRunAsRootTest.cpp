@@ -1,31 +1,38 @@
-// A run as root that keeps the player's home (sudo -E), by the built program: what it makes in the
-// player's folder (the folders on the way to the settings, the store, the lock files) is the player's,
-// owner and group, as if the player had made it, and what an earlier such run left there of root's is
-// given back. The player's next run goes on from root's without a word. Where the file system refuses a
-// change of owner, root's run goes on as it always has, silently.
+// A run as root on another user's home (sudo -E keeps the player's HOME), by the built program: it
+// gives up root for the player's ids before it opens anything, so everything it makes is the player's
+// and nothing of root's in the player's folder is ever handed over. A run on root's own home stays
+// root, and a run that cannot give up root stops.
 
 #include "OtherHomes.h"
 
 #include "process/RuntimeDirectory.h"
 #include "support/FileOwner.h"
 
+#include <atomic>
 #include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 using copies::Ended;
-using copies::kStoredLaunches;
+using copies::kDesktopArguments;
+using copies::kEndLimit;
+using copies::kStartLimit;
+using copies::lines;
 using copies::OneCopyTest;
 using copies::runCopy;
 using homes::kOtherUser;
 using homes::runCopyAsOtherUser;
 using homes::whyTheOtherUserCannotRun;
 using homes::withLocks;
-using homes::writeOtherUsersScript;
 using testsupport::FileOwner;
 using testsupport::ownerOf;
+using testsupport::RunningProgram;
 
 constexpr mode_t kOwnerOnly = 0700;
 
@@ -48,103 +55,155 @@ void expectQuiet(const Ended& ended) {
     EXPECT_EQ(ended.message, "");
 }
 
-// The settings found through HOME alone, as a player's own run finds them; home as the run gives it.
-std::vector<std::string> throughHome(const std::string& home, const std::string& locks) {
-    std::vector<std::string> environment = {"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=" + home};
-    return locks.empty() ? environment : withLocks(locks, environment);
+// A player's home, reachable by the player as the program is (made while TMPDIR is the build tree),
+// with their runtime folder and a script they can read in it.
+class PlayersHome {
+public:
+    PlayersHome() {
+        EXPECT_EQ(chmod(path().c_str(), 0755), 0);
+        EXPECT_EQ(chown(path().c_str(), kOtherUser, kOtherUser), 0);
+        runtimeEntry_ = homes::runtimeFolderOf(path());
+        script_ = homes::writeOtherUsersScript(path());
+    }
+
+    const std::string& path() const { return folder_.path(); }
+    std::string config() const { return path() + "/.config"; }
+    std::string settings() const { return config() + "/nomlet2"; }
+    std::string runtime() const { return path() + "/runtime"; }
+    std::string script() const { return path() + "/" + script_; }
+
+    // Root's environment under sudo -E: the player's HOME and runtime folder; more comes first, so its
+    // entries win.
+    std::vector<std::string> keptBySudo(std::vector<std::string> more = {}) const {
+        for (const std::string& entry :
+             {std::string("NOMLET2_HOME="), std::string("XDG_CONFIG_HOME="), "HOME=" + path(), runtimeEntry_})
+            more.push_back(entry);
+        return more;
+    }
+    Ended rootsRun(std::vector<std::string> more = {}) const {
+        return runCopy({"--script", script()}, keptBySudo(std::move(more)));
+    }
+    // The player's own run, inside their home.
+    Ended playersRun() const {
+        return runCopyAsOtherUser(path(), {"--script", script_},
+                                  {"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=.", runtimeEntry_});
+    }
+
+private:
+    testsupport::ScratchDirectory folder_;
+    std::string runtimeEntry_;
+    std::string script_;
+};
+
+// The lines of /proc/PID/status asked for, each value's fields split by single spaces.
+std::map<std::string, std::string> statusOf(pid_t pid) {
+    std::map<std::string, std::string> status;
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(colon + 1));
+        std::string value;
+        for (std::string field; fields >> field;)
+            value += (value.empty() ? "" : " ") + field;
+        status[line.substr(0, colon)] = value;
+    }
+    return status;
 }
 
-// The player has played; root runs the game on the player's folder, and its run changes the settings.
-// Its store is the player's, so the player's next run goes on from root's without a word and sets
-// nothing aside. Where the file system refuses a change of owner (NFS mapping root to nobody), root's run
-// goes on as before, silently: its store stays root's, which the player's next run sets aside as ever.
-TEST_F(OneCopyTest, ARootRunOnThePlayersFolderLeavesAStoreThePlayersNextRunGoesOnFrom) {
+// Whether a desktop copy keeps its window's socket in the runtime folder: it is past its start.
+bool hasItsSocket(const std::string& runtime) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime + "/nomlet2", ignored))
+        if (entry.path().extension() == ".sock")
+            return true;
+    return false;
+}
+
+// Whether the player can open path for reading.
+bool playerCanRead(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(homes::becomeOtherUser() && ::open(path.c_str(), O_RDONLY | O_CLOEXEC) >= 0 ? 0 : 1);
+    return child > 0 && testsupport::waitForChildProcess(child, kEndLimit) == 0;
+}
+
+// Root keeps the player's home and runtime folder (sudo -E) and starts the game on the desktop: the
+// running copy has the player's ids, real, effective, saved and file-system alike, the player's groups
+// and no capability. It ends as a player's copy would, and the player's next run goes on from it
+// without a word.
+TEST_F(OneCopyTest, ARunAsRootOnThePlayersHomeHasThePlayersIdsAndTheirNextRunGoesOnFromIt) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
-    std::vector<std::string> refusing = withLocks("", {});
-    refusing.push_back("NOMLET2_TEST_CHOWN=refused");
-    struct Case {
-        const char* name;
-        std::vector<std::string> rootsEnvironment;
-        bool given;
-    };
-    const Case cases[] = {
-        {"a local disk", {}, true},
-        {"a home that refuses a change of owner", refusing, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testsupport::ScratchDirectory folder;
-        ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
-        const std::string script = writeOtherUsersScript(folder.path());
-        testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
-        restart();
-        const auto playerRun = [&] { return runCopyAsOtherUser(folder.path(), {"--script", script}, {}); };
-        const std::string store = folder.path() + "/registry.reg";
-        const std::string lockFile = folder.path() + "/" + mutexFile();
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    const PlayersHome home;
+    expectQuiet(home.playersRun());
 
-        expectQuiet(playerRun());
-        struct stat lock {};
-        ASSERT_EQ(stat(lockFile.c_str(), &lock), 0);
+    std::vector<std::string> environment = testsupport::offscreenDesktop();
+    for (const std::string& entry : home.keptBySudo())
+        environment.push_back(entry);
+    RunningProgram copy(kDesktopArguments, environment);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hasItsSocket(home.runtime()); }, copy, kStartLimit));
+    const std::string player = std::to_string(kOtherUser);
+    const std::string four = player + " " + player + " " + player + " " + player;
+    std::map<std::string, std::string> status = statusOf(copy.pid());
+    EXPECT_EQ(status["Uid"], four);
+    EXPECT_EQ(status["Gid"], four);
+    EXPECT_EQ(status["Groups"], player);
+    EXPECT_EQ(status["CapEff"], "0000000000000000");
+    EXPECT_EQ(status["CapPrm"], "0000000000000000");
+    copy.signal(SIGTERM);
+    EXPECT_EQ(copy.exitCodeWithin(kEndLimit), std::optional<int>(0));
 
-        expectQuiet(runCopy({"--script", folder.path() + "/" + script}, c.rootsEnvironment));
-        EXPECT_EQ(ownerOf(store), c.given ? kPlayers : kRoots);
-        EXPECT_EQ(modeOf(store), 0600u);
-
-        const Ended next = playerRun();
-        EXPECT_EQ(next.code, 0) << next.message;
-        if (c.given) {
-            EXPECT_EQ(next.message, "");
-        } else {
-            EXPECT_NE(next.message.find("moved aside to ./registry.reg.bad"), std::string::npos)
-                << next.message;
-        }
-        expectQuiet(playerRun());
-
-        EXPECT_EQ(ownerOf(store), kPlayers);
-        struct stat lockAfter {};
-        ASSERT_EQ(stat(lockFile.c_str(), &lockAfter), 0);
-        EXPECT_EQ(lockAfter.st_ino, lock.st_ino) << "the player's lock file was replaced";
-        EXPECT_EQ(ownerOf(lockFile), kPlayers);
-        std::vector<std::string> names = {mutexFile(), "registry.reg", "run.script"};
-        if (!c.given)
-            names.insert(names.begin() + 2, "registry.reg.bad");
-        EXPECT_EQ(testsupport::entriesOf(folder.path()), names);
-        // Four runs, or the player's two after root's store was set aside, from the defaults.
-        EXPECT_EQ(storedLaunches(), c.given ? 4u : 2u);
-        restart();
-    }
+    expectQuiet(home.playersRun());
+    for (const std::string& name : testsupport::entriesOf(home.settings()))
+        EXPECT_EQ(ownerOf(home.settings() + "/" + name), kPlayers) << name;
+    testsupport::ScopedVariable variable("NOMLET2_HOME", home.settings().c_str());
+    EXPECT_EQ(storedLaunches(), 3u) << "the player's, root's and the player's next run were not all kept";
+    restart();
 }
 
-// On a player who never played, root's run makes ~/.config/nomlet2 (and ~/.config where it is missing,
-// owner-only) and its files the player's, owner and group; on a network home that includes the lock
-// file the folder's lock lies on. The player's next run uses them all without a word.
+// On a player who never played, root's run makes ~/.config (owner-only where it is missing), the
+// settings folder and its files as the player's, owner and group; on a network home that includes the
+// lock file the folder's lock lies on. An XDG_CONFIG_HOME of the player's is the player's too. The
+// player's next run uses them all without a word.
 TEST_F(OneCopyTest, ARootRunOnAPlayerWhoNeverPlayedMakesTheSettingsFolderAndItsFilesThePlayers) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     struct Case {
         const char* name;
         bool configThere; // the player's ~/.config, 0755
         std::string locks;
+        const char* xdg; // XDG_CONFIG_HOME in the home, or nullptr for ~/.config
         std::vector<std::string> made;
     };
     const Case cases[] = {
-        {"~/.config there", true, "", {mutexFile(), "registry.reg"}},
-        {"~/.config missing", false, "", {mutexFile(), "registry.reg"}},
-        {"~/.config missing on a network home", false, "nfs", {mutexFile(), "registry.reg", "settings.lock"}},
+        {"~/.config there", true, "", nullptr, {mutexFile(), "registry.reg"}},
+        {"~/.config missing", false, "", nullptr, {mutexFile(), "registry.reg"}},
+        {"~/.config missing on a network home",
+         false,
+         "nfs",
+         nullptr,
+         {mutexFile(), "registry.reg", "settings.lock"}},
+        {"an XDG_CONFIG_HOME of the player's, missing", false, "", "xdg", {mutexFile(), "registry.reg"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::ScratchDirectory home;
-        ASSERT_EQ(chown(home.path().c_str(), kOtherUser, kOtherUser), 0);
-        const std::string config = home.path() + "/.config";
+        const PlayersHome home;
+        const std::string config = c.xdg ? home.path() + "/" + c.xdg : home.config();
         if (c.configThere) {
             ASSERT_EQ(mkdir(config.c_str(), 0755), 0);
             ASSERT_EQ(chown(config.c_str(), kOtherUser, kOtherUser), 0);
         }
-        const std::string script = writeOtherUsersScript(home.path());
+        std::vector<std::string> more;
+        if (c.xdg)
+            more.push_back("XDG_CONFIG_HOME=" + config);
+        if (!c.locks.empty())
+            more = withLocks(c.locks, more);
 
-        expectQuiet(runCopy({"--script", home.path() + "/" + script}, throughHome(home.path(), c.locks)));
+        expectQuiet(home.rootsRun(more));
         const std::string settingsFolder = config + "/nomlet2";
         EXPECT_EQ(ownerOf(config), kPlayers);
         EXPECT_EQ(modeOf(config), c.configThere ? 0755u : kOwnerOnly);
@@ -153,73 +212,190 @@ TEST_F(OneCopyTest, ARootRunOnAPlayerWhoNeverPlayedMakesTheSettingsFolderAndItsF
         EXPECT_EQ(testsupport::entriesOf(settingsFolder), c.made);
         for (const std::string& name : testsupport::entriesOf(settingsFolder))
             EXPECT_EQ(ownerOf(settingsFolder + "/" + name), kPlayers) << name;
+        for (const std::string& name : testsupport::entriesOf(home.runtime()))
+            EXPECT_EQ(ownerOf(home.runtime() + "/" + name), kPlayers) << name;
 
-        expectQuiet(runCopyAsOtherUser(home.path(), {"--script", script}, throughHome(".", c.locks)));
-        testsupport::ScopedVariable variable("NOMLET2_HOME", settingsFolder.c_str());
-        EXPECT_EQ(storedLaunches(), 2u) << "a run's launch was not kept";
-        restart();
+        if (!c.xdg) {
+            expectQuiet(home.playersRun());
+            testsupport::ScopedVariable variable("NOMLET2_HOME", settingsFolder.c_str());
+            EXPECT_EQ(storedLaunches(), 2u) << "a run's launch was not kept";
+            restart();
+        }
     }
 }
 
-// An earlier run as root left the player's settings folder root's, 0700, with root's store and lock
-// files in it, which the player could not even enter. The next run as root gives back the folder and
-// every file of it that it opens (the folder's lock file only where the lock lies on it); what it leaves
-// unopened, a kept-aside store and anything else of root's, stays root's. The player's run then goes on
-// from root's settings without a word.
-TEST_F(OneCopyTest, ARootRunGivesBackWhatAnEarlierRunAsRootLeftInThePlayersSettingsFolder) {
+// What an earlier version run as root left in the player's settings folder, or what the player moved
+// there of root's (a file, 0600, at the store's or a lock file's name; a folder, 0700, as the settings
+// folder itself), is never handed over: after a run as root it is still root's, with its mode, and the
+// player still cannot read it. The run set the file aside to its ".bad" name and said so (a lock
+// file in one line; the store, as any store the player cannot read, when it is read and when the save
+// sets it aside), or said in one line that the folder cannot be entered.
+TEST_F(OneCopyTest, RootsFileOrFolderInThePlayersSettingsFolderStaysRootsAndIsSetAside) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     struct Case {
         const char* name;
+        std::string at; // in the settings folder; empty for the settings folder itself
         std::string locks;
-        std::vector<std::string> givenBack;
-        std::vector<std::string> leftRoots;
     };
     const Case cases[] = {
-        {"a local disk", "", {"registry.reg", mutexFile()}, {"settings.lock", "registry.reg.bad", "notes"}},
-        {"a network home",
-         "nfs",
-         {"registry.reg", mutexFile(), "settings.lock"},
-         {"registry.reg.bad", "notes"}},
+        {"at the store's name", "registry.reg", ""},
+        {"at the mutex's lock file", mutexFile(), ""},
+        {"at the folder's lock file on a network home", "settings.lock", "nfs"},
+        {"as the settings folder", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::ScratchDirectory home;
-        ASSERT_EQ(chown(home.path().c_str(), kOtherUser, kOtherUser), 0);
-        // ~/.config is the player's only once root's files are in place: until then root's own saves
-        // here would give them away.
-        const std::string config = home.path() + "/.config";
-        ASSERT_EQ(mkdir(config.c_str(), kOwnerOnly), 0);
-        const std::string settingsFolder = config + "/nomlet2";
-        ASSERT_EQ(mkdir(settingsFolder.c_str(), kOwnerOnly), 0);
-        {
-            testsupport::ScopedVariable variable("NOMLET2_HOME", settingsFolder.c_str());
-            restart();
-            storeEarlierRuns();
+        const PlayersHome home;
+        ASSERT_EQ(mkdir(home.config().c_str(), 0755), 0);
+        ASSERT_EQ(chown(home.config().c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(mkdir(home.settings().c_str(), kOwnerOnly), 0);
+        if (!c.at.empty()) {
+            ASSERT_EQ(chown(home.settings().c_str(), kOtherUser, kOtherUser), 0);
         }
-        for (const std::string& name : {std::string("settings.lock"), mutexFile(),
-                                        std::string("registry.reg.bad"), std::string("notes")})
-            ::close(
-                ::open((settingsFolder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        for (const std::string& name : testsupport::entriesOf(settingsFolder))
-            ASSERT_EQ(ownerOf(settingsFolder + "/" + name), kRoots) << name;
-        ASSERT_EQ(chown(config.c_str(), kOtherUser, kOtherUser), 0);
-        const std::string script = writeOtherUsersScript(home.path());
+        const std::string roots = c.at.empty() ? home.settings() : home.settings() + "/" + c.at;
+        if (!c.at.empty())
+            std::ofstream(roots) << "root's own\n";
+        ASSERT_EQ(chmod(roots.c_str(), c.at.empty() ? kOwnerOnly : 0600), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(roots.c_str(), &before), 0);
 
-        expectQuiet(runCopy({"--script", home.path() + "/" + script}, throughHome(home.path(), c.locks)));
-        EXPECT_EQ(ownerOf(settingsFolder), kPlayers);
-        EXPECT_EQ(modeOf(settingsFolder), kOwnerOnly);
-        for (const std::string& name : c.givenBack)
-            EXPECT_EQ(ownerOf(settingsFolder + "/" + name), kPlayers) << name;
-        for (const std::string& name : c.leftRoots)
-            EXPECT_EQ(ownerOf(settingsFolder + "/" + name), kRoots) << name;
+        const Ended ended =
+            home.rootsRun(c.locks.empty() ? std::vector<std::string>{} : withLocks(c.locks, {}));
+        EXPECT_EQ(ended.code, 0) << ended.message;
+        const std::string now = c.at.empty() ? roots : roots + ".bad";
+        const std::string said =
+            c.at.empty() ? roots + " cannot be entered (Permission denied)" : "aside to " + now;
+        EXPECT_NE(ended.message.find(said), std::string::npos) << ended.message;
+        // The store's read says first that it cannot be read, and the save then what it set aside.
+        EXPECT_EQ(lines(ended.message), c.at == "registry.reg" ? 2u : 1u) << ended.message;
+        struct stat after {};
+        ASSERT_EQ(stat(now.c_str(), &after), 0) << ended.message;
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(ownerOf(now), kRoots);
+        EXPECT_EQ(modeOf(now), c.at.empty() ? kOwnerOnly : 0600u);
+        EXPECT_FALSE(playerCanRead(now));
+        if (!c.at.empty()) {
+            EXPECT_EQ(ownerOf(roots), kPlayers) << "the file made in its place";
+        }
+    }
+}
 
-        const std::vector<std::string> names = testsupport::entriesOf(settingsFolder);
-        expectQuiet(runCopyAsOtherUser(home.path(), {"--script", script}, throughHome(".", c.locks)));
-        EXPECT_EQ(testsupport::entriesOf(settingsFolder), names) << "something was set aside";
-        testsupport::ScopedVariable variable("NOMLET2_HOME", settingsFolder.c_str());
-        EXPECT_EQ(storedLaunches(), kStoredLaunches + 2) << "root's run and the player's were not both kept";
-        restart();
+// The player toggles a hard link to a file of root's (0666, on the same file system) at a lock file's
+// name while root runs the game on their home again and again: whichever file each run finds there,
+// root's file keeps its owner and mode.
+TEST_F(OneCopyTest, AHardLinkToRootsFileToggledAtALockFilesNameNeverHandsItOver) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    constexpr int kRuns = 30;
+    const PlayersHome home;
+    testsupport::ScratchDirectory rootsFolder;
+    const std::string roots = rootsFolder.path() + "/roots";
+    std::ofstream(roots) << "root's own\n";
+    ASSERT_EQ(chmod(roots.c_str(), 0666), 0);
+    expectQuiet(home.playersRun());
+    const std::string lockFile = home.settings() + "/" + mutexFile();
+
+    std::atomic<bool> stop{false};
+    std::thread toggler([&] {
+        while (!stop) {
+            link(roots.c_str(), lockFile.c_str());
+            unlink(lockFile.c_str());
+        }
+    });
+    for (int run = 0; run < kRuns; ++run) {
+        const Ended ended = home.rootsRun();
+        EXPECT_EQ(ended.code, 0) << "run " << run << ": " << ended.message;
+    }
+    stop = true;
+    toggler.join();
+
+    EXPECT_EQ(ownerOf(roots), kRoots);
+    EXPECT_EQ(modeOf(roots), 0666u);
+}
+
+// Root keeps the player's home and runtime folder (sudo -E) on a settings folder the player cannot use
+// (a ~/.config of root's, 0700): as the player, two starts on the desktop leave one copy, whose lock
+// lies in the player's runtime folder, and a script run beside it exits 2.
+TEST_F(OneCopyTest, UnderSudoOnAFolderThatCannotBeUsedOneCopyRunsAndAScriptBesideItExitsTwo) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    const PlayersHome home;
+    ASSERT_EQ(mkdir(home.config().c_str(), kOwnerOnly), 0);
+    std::vector<std::string> environment = testsupport::offscreenDesktop();
+    for (const std::string& entry : home.keptBySudo())
+        environment.push_back(entry);
+
+    std::vector<std::unique_ptr<RunningProgram>> started;
+    for (int i = 0; i < 2; ++i)
+        started.push_back(std::make_unique<RunningProgram>(kDesktopArguments, environment));
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    const auto running = [&] {
+        return std::count_if(started.begin(), started.end(), [](auto& copy) { return copy->running(); });
+    };
+    while (running() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(RunningProgram::kPollInterval);
+    ASSERT_EQ(running(), 1) << "copies running together";
+    RunningProgram* kept = nullptr;
+    for (auto& copy : started) {
+        if (copy->running())
+            kept = copy.get();
+        else
+            EXPECT_EQ(copy->exitCodeWithin(std::chrono::milliseconds(0)), std::optional<int>(0));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hasItsSocket(home.runtime()); }, *kept, kStartLimit));
+
+    const Ended scripted = home.rootsRun();
+    EXPECT_EQ(scripted.code, 2) << scripted.message;
+    EXPECT_NE(scripted.message.find("the settings folder " + home.settings() + " is in use"),
+              std::string::npos)
+        << scripted.message;
+    kept->signal(SIGTERM);
+    EXPECT_EQ(kept->exitCodeWithin(kEndLimit), std::optional<int>(0));
+    EXPECT_TRUE(testsupport::entriesOf(home.config()).empty()) << "something was made in root's folder";
+    for (const std::string& name : testsupport::entriesOf(home.runtime()))
+        EXPECT_EQ(ownerOf(home.runtime() + "/" + name), kPlayers) << name;
+}
+
+// A run in root's own home (sudo -H, su -) stays root.
+TEST_F(OneCopyTest, ARunInRootsOwnHomeStaysRoot) {
+    testsupport::ScratchDirectory rootsHome;
+    std::vector<std::string> environment = testsupport::offscreenDesktop();
+    for (const std::string& entry : {std::string("NOMLET2_HOME="), std::string("XDG_CONFIG_HOME="),
+                                     "HOME=" + rootsHome.path(), "XDG_RUNTIME_DIR=" + rootsHome.path()})
+        environment.push_back(entry);
+    RunningProgram copy(kDesktopArguments, environment);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hasItsSocket(rootsHome.path()); }, copy, kStartLimit));
+    const uid_t user = geteuid();
+    const std::string id = std::to_string(user);
+    EXPECT_EQ(statusOf(copy.pid())["Uid"], id + " " + id + " " + id + " " + id);
+    copy.signal(SIGTERM);
+    EXPECT_EQ(copy.exitCodeWithin(kEndLimit), std::optional<int>(0));
+    EXPECT_EQ(ownerOf(rootsHome.path() + "/.config/nomlet2/registry.reg").user, user);
+}
+
+// Where root cannot be given up (setgroups or setresuid refused, as for a container's root without the
+// right to change its ids), the run says so in one line, ends with 1 and makes nothing in the player's
+// home or runtime folder.
+TEST_F(OneCopyTest, ARunAsRootThatCannotGiveUpRootStopsWithOneLine) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    for (const char* refused : {"setgroups", "setresuid"}) {
+        SCOPED_TRACE(refused);
+        const PlayersHome home;
+        const std::vector<std::string> before = testsupport::entriesOf(home.path());
+
+        const Ended ended = home.rootsRun(withLocks("", {std::string("NOMLET2_TEST_REFUSED=") + refused}));
+        EXPECT_EQ(ended.code, 1) << ended.message;
+        EXPECT_EQ(ended.message, "nomlet2: cannot give up root to run as user " + std::to_string(kOtherUser) +
+                                     ", whose home this is (Operation not permitted); not running as root "
+                                     "in another user's home\n");
+        EXPECT_EQ(testsupport::entriesOf(home.path()), before);
+        EXPECT_TRUE(testsupport::entriesOf(home.runtime()).empty());
     }
 }
 

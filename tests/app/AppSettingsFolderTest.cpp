@@ -78,8 +78,8 @@ TEST_F(OneCopyTest, OnAHomeWithoutLocksEveryRunSavesAndSaysOnceThatNoOtherCopyIs
     }
 }
 
-// Another user's store and lock files in the player's folder (root's, where the file system refused to
-// give root's run's files to the player), and a store that lost its read permission: the player's runs
+// Another user's store and lock files in the player's folder (root's, left by an earlier version run as
+// root), and a store that lost its read permission: the player's runs
 // replace them with files of their own, 0600, and from then on the settings are kept again.
 TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgain) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
@@ -140,8 +140,8 @@ TEST_F(OneCopyTest, FilesThePlayerCannotOpenAreSetAsideAndTheSettingsAreKeptAgai
     }
 }
 
-// What was saved at the store is a file, not a link, owner-only and the folder owner's (user); what
-// stood there is kept as registry.reg.bad, still the link it was.
+// What was saved at the store is a file, not a link, owner-only and user's; what stood there is kept as
+// registry.reg.bad, still the link it was.
 void expectALinkSetAsideAndTheStoreSaved(const std::string& folder, uid_t user) {
     struct stat store {};
     ASSERT_EQ(lstat((folder + "/registry.reg").c_str(), &store), 0);
@@ -154,29 +154,32 @@ void expectALinkSetAsideAndTheStoreSaved(const std::string& folder, uid_t user) 
 }
 
 // A player may plant registry.reg as a link to any file; a run as root on the player's folder (sudo
-// keeping the player's home) must not write through it. The link is set aside, the file it leads to
-// stays as it was with nothing made beside it, and the settings are saved in the folder, as the
-// player's file.
+// keeping the player's home) runs as the player, so it cannot write through it to root's file. The
+// link is set aside, the file it leads to stays as it was with nothing made beside it, and the settings
+// are saved in the folder, as the player's file.
 TEST_F(OneCopyTest, ARunAsRootNeverWritesThroughALinkThePlayerPlanted) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "a link of another user's needs root to make";
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    // Folders the player reaches as they reach the program, whatever TMPDIR is.
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     testsupport::ScratchDirectory folder;
     testsupport::ScratchDirectory rootsOwn;
     const std::string victim = rootsOwn.path() + "/victim";
     std::ofstream(victim) << "root's own\n";
     ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
     ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
     const std::string link = folder.path() + "/registry.reg";
     ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
     ASSERT_EQ(lchown(link.c_str(), kOtherUser, kOtherUser), 0);
-    const std::string script = writeScript(home() + "/root.script");
+    const std::string script = folder.path() + "/" + writeOtherUsersScript(folder.path());
+    const std::string runtime = homes::runtimeFolderOf(folder.path());
     testsupport::ScopedVariable variable("NOMLET2_HOME", folder.path().c_str());
     restart();
 
-    const Ended ended = runCopy({"--script", script}, {});
+    const Ended ended = runCopy({"--script", script}, {runtime});
     EXPECT_EQ(ended.code, 0) << ended.message;
-    EXPECT_NE(ended.message.find("is a link another user made"), std::string::npos) << ended.message;
-    EXPECT_EQ(ended.message.find("cannot"), std::string::npos) << ended.message;
+    EXPECT_NE(ended.message.find("moved aside to " + link + ".bad"), std::string::npos) << ended.message;
     std::ifstream kept(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "root's own\n");
     EXPECT_EQ(testsupport::entriesOf(rootsOwn.path()), std::vector<std::string>{"victim"})
@@ -463,14 +466,26 @@ TEST_F(OneCopyTest, OnABindfsMountTheStartsWriteCheckMakesNoHiddenFile) {
 // first run left, and every run's settings are saved.
 class ShownOwnerTest : public OneCopyTest {
 protected:
-    void expectQuietRunsThatSave(const std::vector<std::string>& environment) {
+    // Three runs started as runner inside folder, on the settings folder named by relative (to folder),
+    // which is the test's own; runsAs is the user the runs go on as, whose the settings folder and the
+    // runtime folder are made first.
+    void expectQuietRunsThatSave(const std::string& folder, const std::string& relative,
+                                 std::vector<std::string> environment, uid_t runner, uid_t runsAs) {
         storeEarlierRuns();
+        for (const std::string& name : testsupport::entriesOf(home()))
+            ASSERT_EQ(chown((home() + "/" + name).c_str(), runsAs, runsAs), 0) << name;
+        ASSERT_EQ(chown(home().c_str(), runsAs, runsAs), 0);
+        // The runs reach the build tree as they reach the program, whatever TMPDIR is.
+        testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
         testsupport::ScratchDirectory scratch;
+        ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
         const std::string script = writeScript(scratch.path() + "/run.script");
+        environment.push_back(homes::runtimeFolderOf(scratch.path(), runsAs));
         std::vector<std::string> first;
         for (uint32_t run = 1; run <= 3; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            const Ended ended = runCopy({"--script", script}, environment);
+            const Ended ended =
+                runCopyAsOtherUser(folder, {"--script", script}, environment, relative, runner);
             EXPECT_EQ(ended.code, 0) << ended.message;
             EXPECT_EQ(ended.message, "");
             const std::vector<std::string> names = testsupport::entriesOf(home());
@@ -483,18 +498,25 @@ protected:
     }
 };
 
+// The player is a user that is neither root (who would run as the owner shown) nor the one shown.
 TEST_F(ShownOwnerTest, OnAHomeWhereEveryFileShowsAnotherOwnerRunsSayNothingSetNothingAsideAndSave) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
     char* folder = realpath(home().c_str(), nullptr);
     ASSERT_NE(folder, nullptr);
     const std::string shown = folder;
     free(folder);
+    const uid_t player = homes::userWithoutAnEntry();
     // sshfs without idmap: another owner on every file, and no access check of its own.
-    expectQuietRunsThatSave(withLocks("sshfs", {}, shown));
+    expectQuietRunsThatSave(home(), ".", withLocks("sshfs", {}, shown), player, player);
 }
 
-TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysRunsSayNothingSetNothingAsideAndSave) {
-    if (geteuid() == kOtherUser)
-        GTEST_SKIP() << "the mount would show the tester's own user";
+// The kernel lets only the owner a bindfs mount shows change a file's mode, which every save does, so
+// only root could play there as another user; a run as root runs as the owner shown, and is quiet
+// and saves as any player's run on their own home.
+TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysARunAsRootRunsAsNobodyAndSaves) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
     std::string why;
     BindMount mount("--force-user=" + std::to_string(kOtherUser), &why);
     if (!mount.mounted())
@@ -502,10 +524,10 @@ TEST_F(ShownOwnerTest, OnABindfsMountThatShowsEveryFileAsNobodysRunsSayNothingSe
     const std::string folder = mount.point() + "/nomlet2";
     testsupport::ScopedVariable variable("NOMLET2_HOME", folder.c_str());
     restart();
-    expectQuietRunsThatSave({});
+    expectQuietRunsThatSave(mount.point(), "nomlet2", {}, 0, kOtherUser);
     struct stat lock {};
-    ASSERT_EQ(stat((folder + "/" + mutexFile()).c_str(), &lock), 0);
-    EXPECT_EQ(lock.st_uid, kOtherUser) << "the mount shows the owner it was given";
+    ASSERT_EQ(stat((mount.source() + "/nomlet2/" + mutexFile()).c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, kOtherUser) << "the run made its files as root";
     restart();
 }
 

@@ -1,8 +1,8 @@
 // The way to the settings, by the built program: a link on the way to the settings folder (from
 // NOMLET2_HOME, XDG_CONFIG_HOME or HOME) or in the folders a link at the store names is followed only
-// when the running user or root made it. A run as root that keeps the player's home never reads or
-// writes where a link the player made leads; it says so in one line and plays without saving. A
-// player still goes through their own links and the system's.
+// when the running user or root made it. A run as root that keeps the player's home runs as the
+// player, so where the player's link leads it may do only what the player may. A player still goes
+// through their own links and the system's.
 
 #include "OtherHomes.h"
 
@@ -55,11 +55,12 @@ std::string makeRootOnlyFolder(const std::string& path) {
 }
 
 // The player (uid 65534) makes their settings folder, or a folder above it, a link to a folder of
-// root's; root runs the game keeping the player's environment (sudo -E). Root's folder keeps its names
-// and bytes, the one line names the link, and the game plays on its defaults.
-TEST_F(OneCopyTest, ARunAsRootGoesThroughNoLinkThePlayerMadeOnTheWayToTheSettingsFolder) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "a link of another user's needs root to make";
+// root's; root runs the game keeping the player's environment (sudo -E). The link names the player's
+// folder, so the run is the player's, which cannot enter root's folder: that folder keeps its names and
+// bytes, the one line says it cannot be entered, and the game plays on its defaults.
+TEST_F(OneCopyTest, ARunAsRootThroughThePlayersLinkToRootsFolderIsThePlayersAndCannotEnterIt) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
     struct Case {
         const char* name;
         const char* link;   // in the player's folder, to root's folder
@@ -89,11 +90,16 @@ TEST_F(OneCopyTest, ARunAsRootGoesThroughNoLinkThePlayerMadeOnTheWayToTheSetting
          },
          false},
     };
+    // Folders the player reaches as they reach the program, whatever TMPDIR is.
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     testsupport::ScratchDirectory scratch;
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
     const std::string script = writeScript(scratch.path() + "/run.script");
+    const std::string runtime = homes::runtimeFolderOf(scratch.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::ScratchDirectory folder;
+        ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
         const std::string roots = makeRootOnlyFolder(folder.path() + "/root-only");
         const std::string player = folder.path() + "/player";
         ASSERT_EQ(mkdir(player.c_str(), 0755), 0);
@@ -102,33 +108,38 @@ TEST_F(OneCopyTest, ARunAsRootGoesThroughNoLinkThePlayerMadeOnTheWayToTheSetting
         linkAs(roots + "/" + c.target, link, kOtherUser);
         const std::vector<std::string> before = contentsOf(folder.path());
 
-        const Ended ended = runCopy({"--script", script}, c.environment(player));
+        std::vector<std::string> environment = c.environment(player);
+        environment.push_back(runtime);
+        const Ended ended = runCopy({"--script", script}, environment);
         EXPECT_EQ(ended.code, 0) << ended.message;
         EXPECT_EQ(lines(ended.message), 1u) << ended.message;
-        const std::string said = c.itself ? "the settings folder " + link + " is a link another user made"
-                                          : "passes " + link + ", a link another user made";
-        EXPECT_NE(ended.message.find(said + ", which is not followed"), std::string::npos) << ended.message;
+        EXPECT_NE(ended.message.find("cannot be entered (Permission denied)"), std::string::npos)
+            << ended.message;
         EXPECT_EQ(ended.message.find("//"), std::string::npos) << ended.message;
         EXPECT_NE(ended.message.find("nothing is saved this run"), std::string::npos) << ended.message;
         EXPECT_EQ(contentsOf(folder.path()), before) << "something was read aside, made or changed";
     }
 }
 
-// Root's own link at the store whose text goes through the player's link to a folder of root's: the
-// link is not followed but set aside, nothing is written where it leads, and the settings are saved in
-// the settings folder.
+// Root's own link at the store whose text goes through the player's link to a folder of root's, in the
+// player's settings folder: the run as root is the player's, which cannot use the link. It is set
+// aside, nothing is written where it leads, and the settings are saved in the settings folder.
 TEST_F(OneCopyTest, RootsLinkAtTheStoreThroughAFolderLinkThePlayerMadeWritesNothingWhereItLeads) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "a link of another user's needs root to make";
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
     struct Case {
         const char* name;
         bool storeThere; // root's folder holds a file at the name the link gives
     };
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     testsupport::ScratchDirectory scratch;
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
     const std::string script = writeScript(scratch.path() + "/run.script");
+    const std::string runtime = homes::runtimeFolderOf(scratch.path());
     for (const Case& c : {Case{"a file of root's there", true}, Case{"nothing there yet", false}}) {
         SCOPED_TRACE(c.name);
         testsupport::ScratchDirectory folder;
+        ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
         const std::string roots = makeRootOnlyFolder(folder.path() + "/root-only") + "/nomlet2";
         if (!c.storeThere) {
             ASSERT_EQ(unlink((roots + "/registry.reg").c_str()), 0);
@@ -142,12 +153,10 @@ TEST_F(OneCopyTest, RootsLinkAtTheStoreThroughAFolderLinkThePlayerMadeWritesNoth
         testsupport::ScopedVariable variable("NOMLET2_HOME", storeFolder.c_str());
         restart();
 
-        const Ended ended = runCopy({"--script", script}, {});
+        const Ended ended = runCopy({"--script", script}, {runtime});
         EXPECT_EQ(ended.code, 0) << ended.message;
-        EXPECT_NE(ended.message.find("is a link through " + storeFolder + "/sub, a link another user made"),
-                  std::string::npos)
+        EXPECT_NE(ended.message.find("aside to " + storeFolder + "/registry.reg.bad"), std::string::npos)
             << ended.message;
-        EXPECT_EQ(ended.message.find("cannot"), std::string::npos) << ended.message;
         EXPECT_EQ(contentsOf(roots), before) << "something was written where the link leads";
         struct stat kept {};
         ASSERT_EQ(lstat((storeFolder + "/registry.reg.bad").c_str(), &kept), 0);

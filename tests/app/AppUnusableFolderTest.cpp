@@ -26,21 +26,13 @@ using homes::kOtherUser;
 using homes::readText;
 using homes::runCopyAsOtherUser;
 using homes::runtimeFolderOf;
+using homes::userWithoutAnEntry;
 using homes::whyTheOtherUserCannotRun;
 using homes::withLocks;
 using homes::writeScript;
 using testsupport::RunningProgram;
 
 constexpr char kCost[] = "; the game runs on its default settings, and nothing is saved this run\n";
-
-// A user the password file does not know (a container's arbitrary uid, say), so it has no home there:
-// the first such one below from. Nothing else runs as it, so its /tmp/nomlet2-UID is the test's alone.
-uid_t userWithoutAnEntry(uid_t from = kOtherUser - 1) {
-    uid_t user = from;
-    while (getpwuid(user) != nullptr)
-        --user;
-    return user;
-}
 
 // A relative path longer than the system takes, made of names that need not exist.
 std::string pathTooLong() {
@@ -279,6 +271,49 @@ TEST_F(OneCopyTest, ARunOnAnUnusableFolderKeepsItsLockInTheRuntimeFolderOrElseIn
         if (c.playersLink) {
             EXPECT_TRUE(testsupport::entriesOf(runtime).empty()) << "made past the link";
         }
+}
+
+// A run as root given the player's runtime folder (sudo -E) runs as the player, so what it makes there
+// is the player's: the player's next run finds its runtime folder its own, keeps its lock there, and
+// says only what keeps it from its settings folder.
+TEST_F(OneCopyTest, ARunAsRootLeavesThePlayersRuntimeFolderThePlayers) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    testsupport::ScratchDirectory folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(chown(folder.path().c_str(), kOtherUser, kOtherUser), 0);
+    const std::string runtimeEntry = runtimeFolderOf(folder.path());
+    const std::string runtime = folder.path() + "/runtime";
+    // The player's settings folder is a link of theirs to a folder they cannot enter: root's run, the
+    // player's, cannot use it either, and keeps its lock in the runtime folder.
+    const std::string shut = folder.path() + "/shut";
+    ASSERT_EQ(mkdir(shut.c_str(), 0700), 0);
+    const std::string link = folder.path() + "/nomlet2";
+    ASSERT_EQ(symlink("shut", link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+    const std::string script = homes::writeOtherUsersScript(folder.path());
+
+    const Ended root =
+        runCopy({"--script", folder.path() + "/" + script}, {runtimeEntry, "NOMLET2_HOME=" + link});
+    EXPECT_EQ(root.code, 0) << root.message;
+    EXPECT_NE(root.message.find("cannot be entered (Permission denied)"), std::string::npos) << root.message;
+    struct stat made {};
+    ASSERT_EQ(lstat((runtime + "/nomlet2").c_str(), &made), 0) << root.message;
+    EXPECT_TRUE(S_ISDIR(made.st_mode));
+    EXPECT_EQ(made.st_uid, kOtherUser);
+    EXPECT_EQ(made.st_gid, kOtherUser);
+    EXPECT_EQ(made.st_mode & 07777, 0700u);
+
+    const Ended player =
+        runCopyAsOtherUser(folder.path(), {"--script", script}, {runtimeEntry}, "shut/nomlet2");
+    EXPECT_EQ(player.code, 0) << player.message;
+    EXPECT_EQ(lines(player.message), 1u) << player.message;
+    EXPECT_NE(player.message.find("shut cannot be entered"), std::string::npos) << player.message;
+    for (const std::string& name : testsupport::entriesOf(runtime + "/nomlet2")) {
+        struct stat file {};
+        ASSERT_EQ(lstat((runtime + "/nomlet2/" + name).c_str(), &file), 0);
+        EXPECT_EQ(file.st_uid, kOtherUser) << name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
+#include <pwd.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -46,6 +47,15 @@ inline std::string readText(const std::string& path) {
     std::ostringstream text;
     text << std::ifstream(path).rdbuf();
     return text.str();
+}
+
+// A user the password file does not know (a container's arbitrary uid, say), so it has no home there:
+// the first such one below from. Nothing else runs as it, so its /tmp/nomlet2-UID is the test's alone.
+inline uid_t userWithoutAnEntry(uid_t from = kOtherUser - 1) {
+    uid_t user = from;
+    while (getpwuid(user) != nullptr)
+        --user;
+    return user;
 }
 
 // Becomes user (kOtherUser unless told), with its own group and no other; in a child about to run the

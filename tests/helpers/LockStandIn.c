@@ -1,5 +1,6 @@
 /* Stands in for file systems that are not a local disk, for the tests that run the program whole:
- * preloaded (LD_PRELOAD) in front of the C library's flock, renameat2, faccessat, fchown and stat calls.
+ * preloaded (LD_PRELOAD) in front of the C library's flock, renameat2, faccessat and stat calls, and of
+ * setgroups and setresuid.
  * NOMLET2_TEST_LOCKS chooses:
  *   nfs    flock is a whole-file fcntl lock, as the NFS client makes it for its lock service: an
  *          exclusive one needs a descriptor open for writing (else EBADF, so a folder, opened only for
@@ -15,13 +16,14 @@
  * With each of them a rename with any flag is refused with EINVAL, as the NFS client and most FUSE
  * file systems refuse it. NOMLET2_TEST_SHOWN_OWNER names a folder whose files (and itself) all show
  * the owner 65534, as on bindfs --force-user=nobody, sshfs without idmap or CIFS mounted with another
- * uid=. NOMLET2_TEST_CHOWN=refused refuses every fchown with EPERM, as an NFS server that maps root to
- * nobody does. Anything else leaves every call as it is. */
+ * uid=. NOMLET2_TEST_REFUSED=setgroups (or setresuid) refuses that call with EPERM, as a root without
+ * the right to change its ids (a container's) is refused. Anything else leaves every call as it is. */
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <limits.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -174,12 +176,25 @@ int lstat(const char* name, struct stat* info) {
     return fstatat(AT_FDCWD, name, info, AT_SYMLINK_NOFOLLOW);
 }
 
-int fchown(int fd, uid_t owner, gid_t group) {
-    typedef int (*Fchown)(int, uid_t, gid_t);
-    const char* chown = getenv("NOMLET2_TEST_CHOWN");
-    if (chown && strcmp(chown, "refused") == 0) {
-        errno = EPERM;
+/* Whether NOMLET2_TEST_REFUSED names call; it then fails with EPERM. */
+static int refused(const char* call) {
+    const char* named = getenv("NOMLET2_TEST_REFUSED");
+    if (!named || strcmp(named, call) != 0)
+        return 0;
+    errno = EPERM;
+    return 1;
+}
+
+int setgroups(size_t size, const gid_t* list) {
+    typedef int (*Setgroups)(size_t, const gid_t*);
+    if (refused("setgroups"))
         return -1;
-    }
-    return ((Fchown)real("fchown"))(fd, owner, group);
+    return ((Setgroups)real("setgroups"))(size, list);
+}
+
+int setresuid(uid_t user, uid_t effective, uid_t saved) {
+    typedef int (*Setresuid)(uid_t, uid_t, uid_t);
+    if (refused("setresuid"))
+        return -1;
+    return ((Setresuid)real("setresuid"))(user, effective, saved);
 }

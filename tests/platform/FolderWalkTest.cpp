@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <fcntl.h>
+#include <fstream>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,6 +170,38 @@ TEST_F(FolderWalkTest, ALinkWithASecondNameStopsTheWayForEveryone) {
         EXPECT_EQ(walk.at, path(name));
         EXPECT_FALSE(walk.folder.ok());
     }
+}
+
+// A walk that stops hands back the deepest folder it reached, from which the owner of a path's nearest
+// folder that is there is read; an opened one hands back only the folder.
+TEST_F(FolderWalkTest, AWalkThatStopsHandsBackTheDeepestFolderItReached) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's needs root to make";
+    link("real", "own");
+    link("real", "others", kOtherUser);
+    std::ofstream(path("file")) << "not a folder\n";
+    struct Case {
+        const char* name;
+        std::string path;
+        End end;
+        std::string reached;
+    };
+    const Case cases[] = {
+        {"a missing name", path("real/inner/missing/deeper"), End::Missing, path("real/inner")},
+        {"a missing name past the user's own link", path("own/missing"), End::Missing, path("real")},
+        {"another user's link", path("others/inner"), End::RefusedLink, scratch_.path()},
+        {"a file on the way", path("file/inner"), End::Failed, scratch_.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", c.path, false);
+        EXPECT_EQ(walk.end, c.end);
+        ASSERT_TRUE(walk.reached.ok());
+        EXPECT_EQ(identityOf(walk.reached.get()), identityOf(c.reached));
+    }
+    const platform::FolderWalk opened = platform::walkToFolder(AT_FDCWD, "", path("own/inner"), false);
+    ASSERT_EQ(opened.end, End::Opened);
+    EXPECT_FALSE(opened.reached.ok());
 }
 
 } // namespace

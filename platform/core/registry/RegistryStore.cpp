@@ -4,7 +4,6 @@
 #include "process/SettingsFolderLock.h"
 #include "registry/StoreFile.h"
 #include "system/FileLock.h"
-#include "system/FolderOwner.h"
 #include "system/Messages.h"
 #include "system/SetAside.h"
 #include "system/UniqueFile.h"
@@ -270,10 +269,6 @@ RegistryStore::FileRead RegistryStore::readFile(const StoreFile& store, Registry
                                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!file.ok() && (errno == ENOENT || errno == ENOTDIR))
         return read;
-    // A store an earlier run as root left in a player's folder is the player's again, saved or not;
-    // before it is looked at, so the change of owner is not taken for another copy's save.
-    if (file.ok() && !linked)
-        giveBackFile(file.get(), folder_.get(), kFileName);
     struct stat info;
     if (!file.ok() || fstat(file.get(), &info) != 0) {
         // A link put there since, or a file the user may not read: no copy of it can be made.
@@ -478,8 +473,6 @@ bool RegistryStore::writeFile(const std::string& text, const Target& target, std
         problem = "cannot create a temporary file (" + errorText() + ")";
         return false;
     }
-    // Root's save in a player's folder leaves the player's store, given before it takes the name.
-    giveToFolderOwner(file.get(), target.folder);
     bool written = fchmod(file.get(), target.mode) == 0 && writeAll(file.get(), text) &&
                    calls.fsync(file.get()) == 0 &&
                    calls.rename(target.folder, temporary.c_str(), target.name.c_str()) == 0;

@@ -22,8 +22,7 @@
 // kept beside the store ("registry.reg.bad", "registry.reg.bad.1", ...) when it is first replaced.
 // A file the user cannot read (another user's, mode 000) is moved there whole, and so is a link that
 // is not followed (see StoreFile): a save never makes, replaces or keeps aside a file of another user's
-// outside the folder. In a folder another user owns (root's run on a player's home) the file saved is
-// that user's, and a store an earlier such run left is given back when it is read (see FolderOwner).
+// outside the folder.
 
 #include "RegFileFormat.h"
 #include "RegistryData.h"

@@ -1,6 +1,5 @@
 #include "system/FolderWalk.h"
 
-#include "system/FolderOwner.h"
 #include "system/LinkSteps.h"
 
 #include <cerrno>
@@ -95,8 +94,11 @@ std::string FolderWalk::problem(const std::string& shown) const {
     return "cannot open the settings folder " + shown + " (" + cause + ")";
 }
 
-FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make,
-                        bool searchOnly) {
+namespace {
+
+// The walk; here is left the deepest folder it reached.
+FolderWalk walkFrom(int from, const std::string& shownFrom, const std::string& path, bool make, bool searchOnly,
+                    FileDescriptor& here) {
     if (path.empty())
         return stopped(FolderWalk::End::Missing, ENOENT, path);
     // The longest path the system itself would take, so a longer one is refused alike everywhere.
@@ -105,8 +107,7 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
     const bool absolute = path[0] == '/';
     std::deque<std::string> names = namesOf(path);
     std::string shown = absolute ? "/" : shownFrom;
-    FileDescriptor here(
-        openat(absolute ? AT_FDCWD : from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    here.reset(openat(absolute ? AT_FDCWD : from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!here.ok()) {
         const int error = errno;
         return stoppedAt(error, names.empty() ? "" : shown.empty() ? "." : shown);
@@ -119,9 +120,7 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
         // O_PATH: nothing is opened for reading, and no link is followed.
         FileDescriptor step(openat(here.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!step.ok() && errno == ENOENT && make) {
-            if (mkdirat(here.get(), name.c_str(), kOwnerOnly) == 0)
-                giveMadeFolder(here.get(), name); // made in a player's home by root: the player's
-            else if (errno != EEXIST)
+            if (mkdirat(here.get(), name.c_str(), kOwnerOnly) != 0 && errno != EEXIST)
                 return stopped(FolderWalk::End::NotMade, errno, stepShown);
             step.reset(openat(here.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         }
@@ -173,6 +172,17 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
     }
     walk.end = FolderWalk::End::Opened;
     walk.at = shown;
+    return walk;
+}
+
+} // namespace
+
+FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make,
+                        bool searchOnly) {
+    FileDescriptor here;
+    FolderWalk walk = walkFrom(from, shownFrom, path, make, searchOnly, here);
+    if (walk.end != FolderWalk::End::Opened)
+        walk.reached = std::move(here);
     return walk;
 }
 

@@ -27,6 +27,8 @@ struct FolderWalk {
     // As a path: Opened, the folder reached (links followed); else the link, or the folder not entered
     // or made, where the walk stopped (empty: the folder itself).
     std::string at;
+    // Not Opened: the deepest folder the walk reached (O_PATH), where it has one.
+    FileDescriptor reached;
 
     // What stops the use of the settings folder shown (its path), in one line's words without the
     // program's name; not escaped yet.
@@ -35,7 +37,7 @@ struct FolderWalk {
 
 // Walks path: from a folder open as from (AT_FDCWD for the current one) when it is relative; shownFrom is
 // from's path for what is told ("" for the current folder). With make, a missing folder on the way is
-// made owner-only (0700), its owner the owner of the folder it is made in (see FolderOwner). With
+// made owner-only (0700). With
 // searchOnly the folder is opened only to reach the names in it (O_PATH), so one this user may enter but
 // not read (mode 0300) opens too.
 FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make,

@@ -1,6 +1,5 @@
 #include "system/OwnLockFile.h"
 
-#include "system/FolderOwner.h"
 #include "system/Messages.h"
 #include "system/SetAside.h"
 
@@ -51,9 +50,6 @@ FileDescriptor openUsable(int folder, const std::string& name, std::string& why)
         why = "is not a file";
         return {};
     }
-    // Made just now, or left by an earlier run, by root in a player's folder: the player's, so their
-    // own runs can open it.
-    giveBackFile(file.get(), folder, name);
     return file;
 }
 

@@ -3,8 +3,7 @@
 // and writing (a lock on NFS needs a descriptor open for writing), whoever the file system says owns
 // it. Whatever else stands at the name (a link, a folder, a FIFO, or a file the user may not open, such
 // as one a run as root left) would keep the lock from working for good, so it is moved aside to the
-// first free ".bad" name, told, and a new file made in its place. One this user makes or finds of its
-// own in another user's folder is given to that user (see FolderOwner).
+// first free ".bad" name, told, and a new file made in its place.
 
 #include "system/FileDescriptor.h"
 
