@@ -271,6 +271,7 @@ TEST_F(OneCopyTest, ARunOnAnUnusableFolderKeepsItsLockInTheRuntimeFolderOrElseIn
         if (c.playersLink) {
             EXPECT_TRUE(testsupport::entriesOf(runtime).empty()) << "made past the link";
         }
+    }
 }
 
 // A run as root given the player's runtime folder (sudo -E) runs as the player, so what it makes there
@@ -315,6 +316,7 @@ TEST_F(OneCopyTest, ARunAsRootLeavesThePlayersRuntimeFolderThePlayers) {
         ASSERT_EQ(lstat((runtime + "/nomlet2/" + name).c_str(), &file), 0);
         EXPECT_EQ(file.st_uid, kOtherUser) << name;
     }
+    EXPECT_FALSE(testsupport::entriesOf(runtime + "/nomlet2").empty()) << "the player's lock is not there";
 }
 
 // Where neither the runtime folder nor /tmp/nomlet2-UID can be used and the settings folder cannot be

@@ -97,8 +97,8 @@ std::string FolderWalk::problem(const std::string& shown) const {
 namespace {
 
 // The walk; here is left the deepest folder it reached.
-FolderWalk walkFrom(int from, const std::string& shownFrom, const std::string& path, bool make, bool searchOnly,
-                    FileDescriptor& here) {
+FolderWalk walkFrom(int from, const std::string& shownFrom, const std::string& path, bool make,
+                    bool searchOnly, FileDescriptor& here) {
     if (path.empty())
         return stopped(FolderWalk::End::Missing, ENOENT, path);
     // The longest path the system itself would take, so a longer one is refused alike everywhere.
