@@ -87,7 +87,7 @@ TEST_P(SecondCopyTest, WaitsForTheRunningCopysWindowAndBringsItToTheFront) {
     auto standIn = std::make_unique<SilentCopy>(platform::instanceChannelPath());
     ASSERT_TRUE(standIn->listening());
     RunningProgram second(kDesktopArguments, testsupport::offscreenDesktop());
-    ASSERT_TRUE(standIn->askedWithin(kStartLimit)) << "the second copy never asked for the window";
+    ASSERT_TRUE(standIn->askedWithin(kStartLimit, second)) << "the second copy never asked for the window";
     standIn.reset(); // its question ends unanswered, and the socket is free for this copy's own
     const auto asked = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(GetParam());
@@ -258,7 +258,7 @@ TEST_F(OneCopyTest, AKillCtrlCOrHangUpEndsASecondCopysWaitAtOnceWithZeroAndNothi
         const std::set<std::string> before = entriesOf(home());
         testing::internal::CaptureStderr();
         RunningProgram second(kDesktopArguments, testsupport::offscreenDesktop());
-        const bool asked = running.askedWithin(kStartLimit);
+        const bool asked = running.askedWithin(kStartLimit, second);
         const auto sent = std::chrono::steady_clock::now();
         second.signal(number);
         beside.signal(number);
