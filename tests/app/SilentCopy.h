@@ -51,10 +51,10 @@ public:
         const auto pollMs = static_cast<int>(testsupport::RunningProgram::kPollInterval.count());
         pollfd ready{listener_, POLLIN, 0};
         while (poll(&ready, 1, pollMs) <= 0) {
+            const bool over = !asker.running() || std::chrono::steady_clock::now() > deadline;
             // A question sent just before the end is still queued.
-            if (!asker.running() || std::chrono::steady_clock::now() > deadline)
-                if (poll(&ready, 1, 0) <= 0)
-                    return false;
+            if (over && poll(&ready, 1, 0) <= 0)
+                return false;
         }
         const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
