@@ -27,10 +27,12 @@
 
 namespace {
 
+using copies::BesideCopy;
 using copies::Ended;
 using copies::gaveWayWithinItsWait;
 using copies::kDesktopArguments;
 using copies::kEndLimit;
+using copies::keptOf;
 using copies::kStartLimit;
 using copies::kStoredLaunches;
 using copies::lines;
@@ -51,22 +53,18 @@ TEST_F(OneCopyTest, TwoStartsAtAnyGapLeaveOneCopyRunningAndTheOtherEndsWithZero)
     for (auto gap : {0ms, 20ms, 50ms, 100ms, 200ms}) {
         SCOPED_TRACE(std::to_string(gap.count()) + " ms apart");
         const uint32_t before = storedLaunches();
-        RunningProgram first(kDesktopArguments, testsupport::offscreenDesktop());
+        const auto spawned = std::chrono::steady_clock::now();
+        std::vector<std::unique_ptr<RunningProgram>> started;
+        started.push_back(
+            std::make_unique<RunningProgram>(kDesktopArguments, testsupport::offscreenDesktop()));
         std::this_thread::sleep_for(gap);
-        RunningProgram second(kDesktopArguments, testsupport::offscreenDesktop());
+        started.push_back(
+            std::make_unique<RunningProgram>(kDesktopArguments, testsupport::offscreenDesktop()));
+        const std::unique_ptr<RunningProgram> kept = keptOf(std::move(started), spawned);
+        ASSERT_TRUE(kept);
 
-        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-        while (first.running() && second.running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(RunningProgram::kPollInterval);
-        ASSERT_FALSE(first.running() && second.running()) << "both copies run";
-        RunningProgram& gaveWay = first.running() ? second : first;
-        RunningProgram& kept = first.running() ? first : second;
-        EXPECT_EQ(gaveWay.exitCodeWithin(0ms), std::optional<int>(0));
-        ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, kept, kStartLimit))
-            << "the copy that was kept does not run";
-
-        kept.signal(SIGTERM);
-        EXPECT_EQ(kept.exitCodeWithin(kEndLimit), std::optional<int>(0));
+        kept->signal(SIGTERM);
+        EXPECT_EQ(kept->exitCodeWithin(kEndLimit), std::optional<int>(0));
         EXPECT_EQ(storedLaunches(), before + 1) << "more than one copy ran";
     }
 }
@@ -89,7 +87,7 @@ TEST_P(SecondCopyTest, WaitsForTheRunningCopysWindowAndBringsItToTheFront) {
     auto standIn = std::make_unique<SilentCopy>(platform::instanceChannelPath());
     ASSERT_TRUE(standIn->listening());
     RunningProgram second(kDesktopArguments, testsupport::offscreenDesktop());
-    ASSERT_TRUE(standIn->askedWithin(kStartLimit)) << "the second copy never asked for the window";
+    ASSERT_TRUE(standIn->askedWithin(kStartLimit, second)) << "the second copy never asked for the window";
     standIn.reset(); // its question ends unanswered, and the socket is free for this copy's own
     const auto asked = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(GetParam());
@@ -177,29 +175,27 @@ TEST_F(OneCopyTest, AStartWithoutADisplayEndsAtOnceWithoutTakingTheFolder) {
 }
 
 // A first copy that was stopped (kill -STOP) accepts no more connections: its queue fills, and every
-// later start must still give up on it within its wait, having waited it out. The yardstick is a start
-// that finds the window at once, just before the first copy stops and just after it goes on.
+// later start must still give up on it within its wait, having waited it out. Just before the first copy
+// stops and just after it goes on, a start finds its window at once.
 TEST_F(OneCopyTest, EveryStartBesideAStoppedCopyGivesWayWithinTheWaitAndSaysSo) {
     storeEarlierRuns();
     RunningProgram first(kDesktopArguments, testsupport::offscreenDesktop());
     ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, first, kStartLimit))
         << "the first copy did not start";
-    const auto foundTheWindow = [](const TimedEnd& yardstick) {
-        EXPECT_EQ(yardstick.ended.code, 0) << yardstick.ended.message;
-        EXPECT_NE(yardstick.ended.message.find("brought its window to the front"), std::string::npos)
-            << yardstick.ended.message;
+    const auto foundTheWindow = [](const Ended& ended) {
+        EXPECT_EQ(ended.code, 0) << ended.message;
+        EXPECT_NE(ended.message.find("brought its window to the front"), std::string::npos) << ended.message;
     };
-    const TimedEnd before = runTimedCopy(kDesktopArguments);
-    foundTheWindow(before);
+    foundTheWindow(runCopy(kDesktopArguments));
     first.signal(SIGSTOP);
     struct Resume {
         RunningProgram& program;
         ~Resume() { program.signal(SIGCONT); }
     } resume{first};
 
-    std::vector<std::chrono::milliseconds> took;
     for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
+        BesideCopy beside;
         const TimedEnd timed = runTimedCopy(kDesktopArguments);
         const Ended& later = timed.ended;
         EXPECT_EQ(later.code, 0) << "-1: it hung";
@@ -207,44 +203,73 @@ TEST_F(OneCopyTest, EveryStartBesideAStoppedCopyGivesWayWithinTheWaitAndSaysSo) 
         EXPECT_NE(later.message.find("another copy is already running on " + home()), std::string::npos)
             << later.message;
         EXPECT_NE(later.message.find("its window could not be found"), std::string::npos) << later.message;
-        took.push_back(timed.took);
+        EXPECT_TRUE(gaveWayWithinItsWait(timed.took, beside.took()));
     }
 
     first.signal(SIGCONT);
-    const TimedEnd after = runTimedCopy(kDesktopArguments);
-    foundTheWindow(after);
-    for (size_t start = 0; start < took.size(); ++start)
-        EXPECT_TRUE(gaveWayWithinItsWait(took[start], std::max(before.took, after.took), false))
-            << "start " << start + 1;
+    foundTheWindow(runCopy(kDesktopArguments));
     first.signal(SIGTERM);
     EXPECT_EQ(first.exitCodeWithin(kEndLimit), std::optional<int>(0));
     EXPECT_EQ(storedLaunches(), kStoredLaunches + 1) << "a later start ran";
 }
 
-// The running copy is this process: it holds the program's name, and its socket never answers.
+// How long after sent each of the programs ended, watched together; nothing for one still running at
+// the hang limit.
+std::vector<std::optional<testsupport::Milliseconds>>
+endsSince(std::chrono::steady_clock::time_point sent, const std::vector<RunningProgram*>& programs) {
+    std::vector<std::optional<testsupport::Milliseconds>> ends(programs.size());
+    const auto ended = [&ends] {
+        return std::all_of(ends.begin(), ends.end(), [](auto& end) { return end; });
+    };
+    while (!ended() && testsupport::timeSince(sent) < kEndLimit) {
+        for (size_t i = 0; i < programs.size(); ++i)
+            if (!ends[i] && !programs[i]->running())
+                ends[i] = testsupport::timeSince(sent);
+        std::this_thread::sleep_for(RunningProgram::kPollInterval);
+    }
+    return ends;
+}
+
+// The running copy is this process: it holds the program's name, and its socket never answers. Beside
+// each waiting copy a copy on a folder of its own shows its window and is given the same signal at the
+// same moment: ending at once costs the waiting copy no more than a few times what that copy's end
+// cost, on a busy machine too, and well under the wait.
 TEST_F(OneCopyTest, AKillCtrlCOrHangUpEndsASecondCopysWaitAtOnceWithZeroAndNothingWritten) {
+    testsupport::ScratchDirectory besideHome;
+    {
+        testsupport::ScopedVariable variable("NOMLET2_HOME", besideHome.path().c_str());
+        restart();
+        storeEarlierRuns();
+    }
+    restart();
+    std::vector<std::string> besideEnvironment = testsupport::offscreenDesktop();
+    besideEnvironment.push_back("NOMLET2_HOME=" + besideHome.path());
     ASSERT_FALSE(isAlreadyRunning(FALSE)) << "this process is the first copy";
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(number));
+        RunningProgram beside(kDesktopArguments, besideEnvironment);
+        {
+            testsupport::ScopedVariable variable("NOMLET2_HOME", besideHome.path().c_str());
+            ASSERT_TRUE(testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, beside, kStartLimit))
+                << "the copy beside did not start";
+        }
         SilentCopy running(platform::instanceChannelPath());
         ASSERT_TRUE(running.listening());
         const std::set<std::string> before = entriesOf(home());
         testing::internal::CaptureStderr();
-        const auto spawned = std::chrono::steady_clock::now();
         RunningProgram second(kDesktopArguments, testsupport::offscreenDesktop());
-        const bool asked = running.askedWithin(kStartLimit);
+        const bool asked = running.askedWithin(kStartLimit, second);
         const auto sent = std::chrono::steady_clock::now();
         second.signal(number);
-        const std::optional<int> code = second.exitCodeWithin(kEndLimit);
-        const auto took = testsupport::timeSince(sent);
+        beside.signal(number);
+        const auto ends = endsSince(sent, {&second, &beside});
         const std::string message = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(asked) << "the second copy never asked for the running copy's window";
-        EXPECT_EQ(code, std::optional<int>(0));
-        // Ending at once costs less than starting up to its first question did, on a busy machine too;
-        // a copy that waited out its wait would have said so.
-        const auto started = std::chrono::duration_cast<testsupport::Milliseconds>(sent - spawned);
-        EXPECT_TRUE(testsupport::tookBetween(took, 0ms, testsupport::kFewTimes * started))
-            << "it did not end at once; it took " << started.count() << " ms to ask";
+        EXPECT_EQ(second.exitCodeWithin(0ms), std::optional<int>(0));
+        EXPECT_EQ(beside.exitCodeWithin(0ms), std::optional<int>(0)) << "the copy beside";
+        ASSERT_TRUE(ends[0] && ends[1]) << "it hung";
+        EXPECT_TRUE(testsupport::tookBetween(*ends[0], 0ms, testsupport::kFewTimes * *ends[1]))
+            << " (the copy beside ended in " << ends[1]->count() << " ms)";
         EXPECT_EQ(message, "") << "it waited out its whole wait";
         EXPECT_EQ(entriesOf(home()), before) << "the settings folder was touched";
     }

@@ -5,13 +5,17 @@
 #include "frame/FrameTestSupport.h"
 #include "support/HangLimit.h"
 #include "support/RunningProgram.h"
+#include "support/TestEnvironment.h"
 #include "support/Yardstick.h"
 
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace copies {
@@ -82,34 +86,85 @@ inline TimedEnd runTimedCopy(const std::vector<std::string>& arguments,
     return TimedEnd{std::move(ended), took};
 }
 
-// Whether a later copy that took took gave way within its wait for the running copy's window, and
-// waited it out when the window never came. The yardstick is what a copy that found the window at once
-// took in the same run: starting and ending cost it as much, and a busy machine holds both back.
+// A copy timed beside a copy under test: started at the same moment on a folder of its own, where it
+// finds no other copy, it plays a script of one frame and ends by itself. Its run is what starting and
+// ending cost at that moment, as a busy machine holds both copies back alike. What it says goes to a
+// file of its own, not into what the copy under test said.
+class BesideCopy {
+public:
+    BesideCopy() {
+        const std::string script = folder_.path() + "/beside.script";
+        std::ofstream(script) << "frames 1\nquit\n";
+        said_ = ::open((folder_.path() + "/said").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t child = testsupport::spawnChildProcess(
+            programPath(), {"--script", script}, {"NOMLET2_HOME=" + folder_.path() + "/home"}, said_);
+        waiter_ = std::thread([this, child, started] {
+            code_ = child == 0 ? -1 : testsupport::waitForChildProcess(child, kCopyLimit);
+            took_ = testsupport::timeSince(started);
+        });
+    }
+    ~BesideCopy() {
+        if (waiter_.joinable())
+            waiter_.join();
+        if (said_ >= 0)
+            ::close(said_);
+    }
+    BesideCopy(const BesideCopy&) = delete;
+    BesideCopy& operator=(const BesideCopy&) = delete;
+
+    // How long it ran, once it has ended; a run that failed is a test failure.
+    std::chrono::milliseconds took() {
+        if (waiter_.joinable())
+            waiter_.join();
+        std::ifstream said(folder_.path() + "/said");
+        EXPECT_EQ(code_, 0) << "the copy beside failed: " << said.rdbuf();
+        return took_;
+    }
+
+private:
+    testsupport::ScratchDirectory folder_;
+    int said_ = -1;
+    int code_ = -1;
+    std::chrono::milliseconds took_{0};
+    std::thread waiter_;
+};
+
+// Whether a later copy that took took waited out its wait for a running copy's window that never came,
+// and then gave way within it. The yardstick is what a copy beside it took: starting and ending cost
+// the later copy as much.
 inline testing::AssertionResult gaveWayWithinItsWait(std::chrono::milliseconds took,
-                                                     std::chrono::milliseconds yardstick, bool windowCame) {
-    const std::chrono::milliseconds least = windowCame ? 0ms : kWindowWait;
-    return testsupport::tookBetween(took, least, kLaterCopyWait + testsupport::kFewTimes * yardstick)
-           << " (a copy that found the window took " << yardstick.count() << " ms)";
+                                                     std::chrono::milliseconds yardstick) {
+    return testsupport::tookBetween(took, kWindowWait, kLaterCopyWait + testsupport::kFewTimes * yardstick)
+           << " (a copy beside it took " << yardstick.count() << " ms)";
 }
 
 inline size_t lines(const std::string& text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Copies started together on the folder: all but one give way by themselves with 0, and the one left
-// shows its window. That one, or nothing when they did not settle so.
-inline std::unique_ptr<RunningProgram>
-startTogether(int copies, const std::vector<std::string>& environment = testsupport::offscreenDesktop()) {
-    std::vector<std::unique_ptr<RunningProgram>> started;
-    for (int i = 0; i < copies; ++i)
-        started.push_back(std::make_unique<RunningProgram>(kDesktopArguments, environment));
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+// Copies on the folder, all started since spawned, once they settled: all but one give way by
+// themselves with 0, and the one left shows its window. That one, or nothing when they did not settle
+// so. The answer is known once at most one copy runs, or once the window shows and the copies that give
+// way have had their time: their whole wait, and their start and end, which cost them no more than a few
+// times what the kept copy took to show its window. Only a hang meets the long limit.
+inline std::unique_ptr<RunningProgram> keptOf(std::vector<std::unique_ptr<RunningProgram>> started,
+                                              std::chrono::steady_clock::time_point spawned) {
     auto stillRunning = [&started] {
         return std::count_if(started.begin(), started.end(), [](auto& copy) { return copy->running(); });
     };
-    while (stillRunning() > 1 && std::chrono::steady_clock::now() < deadline)
+    auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    bool windowShown = false;
+    while (stillRunning() > 1 && std::chrono::steady_clock::now() < deadline) {
+        if (!windowShown && testsupport::desktopCopyShowsItsWindow()) {
+            windowShown = true;
+            deadline = std::min(deadline, std::chrono::steady_clock::now() + kLaterCopyWait +
+                                              testsupport::kFewTimes * testsupport::timeSince(spawned));
+        }
         std::this_thread::sleep_for(RunningProgram::kPollInterval);
-    EXPECT_EQ(stillRunning(), 1) << "copies running together";
+    }
+    const auto running = stillRunning();
+    EXPECT_LE(running, 1) << "copies running together" << (windowShown ? ", one showing its window" : "");
     std::unique_ptr<RunningProgram> kept;
     for (auto& copy : started) {
         if (copy->running())
@@ -117,11 +172,27 @@ startTogether(int copies, const std::vector<std::string>& environment = testsupp
         else
             EXPECT_EQ(copy->exitCodeWithin(0ms), std::optional<int>(0));
     }
-    if (kept && !testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, *kept, kStartLimit)) {
+    if (running > 1)
+        return nullptr;
+    if (!kept) {
+        ADD_FAILURE() << "no copy is left running";
+        return nullptr;
+    }
+    if (!testsupport::waitUntil(testsupport::desktopCopyShowsItsWindow, *kept, kStartLimit)) {
         ADD_FAILURE() << "the copy that was kept does not run";
         kept.reset();
     }
     return kept;
+}
+
+// Copies started together on the folder, as keptOf answers for them.
+inline std::unique_ptr<RunningProgram>
+startTogether(int copies, const std::vector<std::string>& environment = testsupport::offscreenDesktop()) {
+    const auto spawned = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<RunningProgram>> started;
+    for (int i = 0; i < copies; ++i)
+        started.push_back(std::make_unique<RunningProgram>(kDesktopArguments, environment));
+    return keptOf(std::move(started), spawned);
 }
 
 } // namespace copies

@@ -1,6 +1,8 @@
 #pragma once
 // A stand-in for a running copy on the copies' socket, for a test to see when a later copy asks.
 
+#include "support/RunningProgram.h"
+
 #include <chrono>
 #include <cstring>
 #include <poll.h>
@@ -40,11 +42,20 @@ public:
     SilentCopy& operator=(const SilentCopy&) = delete;
 
     bool listening() const { return listener_ >= 0; }
-    // Whether a copy came to ask within limit; its connection is kept open and unanswered.
-    bool askedWithin(std::chrono::milliseconds limit) {
-        pollfd ready{listener_, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(limit.count())) <= 0)
+    // Whether asker came to ask within limit; its connection is kept open and unanswered. An asker that
+    // ended without asking is no longer waited for.
+    bool askedWithin(std::chrono::milliseconds limit, testsupport::RunningProgram& asker) {
+        if (!listening())
             return false;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        const auto pollMs = static_cast<int>(testsupport::RunningProgram::kPollInterval.count());
+        pollfd ready{listener_, POLLIN, 0};
+        while (poll(&ready, 1, pollMs) <= 0) {
+            const bool over = !asker.running() || std::chrono::steady_clock::now() > deadline;
+            // A question sent just before the end is still queued.
+            if (over && poll(&ready, 1, 0) <= 0)
+                return false;
+        }
         const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             return false;

@@ -14,7 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 
 // Limits that only catch a hang: a loaded machine may hold a thread back for seconds.
-using testsupport::kFewTimes;
 using testsupport::kHangLimit;
 using testsupport::kHangMs;
 using testsupport::timeOf;
@@ -88,25 +87,27 @@ TEST(Threads, AnAutoResetEventWakesOneWaitAndAManualOneStaysSet) {
     CloseHandle(manualEvent);
 }
 
-// A plain sleep of the same time just before and just after is the yardstick; a try that the machine
-// held back worse than both is given another.
+// Plain sleeps of the same time, taken between the waits, are the yardstick: a loaded machine wakes a
+// sleeper as late as a waiter. Each is taken at its quickest over several tries, which a burst of load
+// rarely spoils for every try alike, so the quickest wait ends within half its time of the quickest
+// sleep: a wait twice as long as asked is caught.
 TEST(Threads, AWaitWithATimeOutEndsAfterRoughlyThatTime) {
     constexpr DWORD kTimeOutMs = 60;
     constexpr auto kTimeOut = std::chrono::milliseconds(kTimeOutMs);
-    constexpr int kTries = 5;
+    constexpr int kTries = 10;
     HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    testing::AssertionResult inTime = testing::AssertionFailure();
-    for (int i = 0; i < kTries && !inTime; ++i) {
-        const auto sleptBefore = timeOf([&] { std::this_thread::sleep_for(kTimeOut); });
+    auto quickestWait = std::chrono::milliseconds::max();
+    auto quickestSleep = std::chrono::milliseconds::max();
+    for (int i = 0; i < kTries; ++i) {
+        quickestSleep = std::min(quickestSleep, timeOf([&] { std::this_thread::sleep_for(kTimeOut); }));
         DWORD result = WAIT_FAILED;
         const auto waited = timeOf([&] { result = WaitForSingleObject(event, kTimeOutMs); });
-        const auto sleptAfter = timeOf([&] { std::this_thread::sleep_for(kTimeOut); });
         ASSERT_EQ(result, WAIT_TIMEOUT);
         ASSERT_GE(waited, kTimeOut) << "it ended early, after " << waited.count() << " ms";
-        inTime = testsupport::tookBetween(waited, kTimeOut, kFewTimes * std::max(sleptBefore, sleptAfter));
-        inTime << " (try " << i + 1 << ")";
+        quickestWait = std::min(quickestWait, waited);
     }
-    EXPECT_TRUE(inTime);
+    EXPECT_TRUE(testsupport::tookBetween(quickestWait, kTimeOut, quickestSleep + kTimeOut / 2))
+        << " (the quickest sleep took " << quickestSleep.count() << " ms)";
     CloseHandle(event);
 }
 
