@@ -193,6 +193,16 @@ TEST_F(OneCopyTest, OnSshfsAFolderTheServerDoesNotLetThePlayerEnterIsSaidInOneLi
     EXPECT_EQ(testsupport::entriesOf(home()), names) << "something was made there";
 }
 
+// A user without an entry that no other test process takes: this test's own process under ctest and the
+// one-process run beside it each keep to a /tmp/nomlet2-UID of their own. nth tells a process's users
+// apart.
+uid_t thisProcessesUserWithoutAnEntry(uid_t nth) {
+    constexpr uid_t kProcesses = 10000;
+    constexpr uid_t kUsersEach = 2;
+    const uid_t slot = static_cast<uid_t>(getpid()) % kProcesses;
+    return userWithoutAnEntry(kOtherUser - 1 - slot * kUsersEach - nth);
+}
+
 // /tmp/nomlet2-UID of a user nothing else runs as, removed at the end of the scope when it was not there
 // before.
 class TemporaryFolderOf {
@@ -234,7 +244,7 @@ void makePlayersFolder(const std::string& folder, uid_t player, mode_t runtimeMo
 TEST_F(OneCopyTest, ARunOnAnUnusableFolderKeepsItsLockInTheRuntimeFolderOrElseInTmp) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
-    const uid_t player = userWithoutAnEntry();
+    const uid_t player = thisProcessesUserWithoutAnEntry(0);
     TemporaryFolderOf temporary(player);
     if (temporary.wasThere())
         GTEST_SKIP() << temporary.path() << " is there already";
@@ -325,7 +335,7 @@ TEST_F(OneCopyTest, ARunAsRootLeavesThePlayersRuntimeFolderThePlayers) {
 TEST_F(OneCopyTest, APrivateFolderOnAnUnusableSettingsFolderSaysAnotherCopyIsNotKeptOut) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
-    const uid_t player = userWithoutAnEntry(userWithoutAnEntry() - 1);
+    const uid_t player = thisProcessesUserWithoutAnEntry(1);
     TemporaryFolderOf temporary(player);
     if (temporary.wasThere())
         GTEST_SKIP() << temporary.path() << " is there already";
