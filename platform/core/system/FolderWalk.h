@@ -37,9 +37,8 @@ struct FolderWalk {
 
 // Walks path: from a folder open as from (AT_FDCWD for the current one) when it is relative; shownFrom is
 // from's path for what is told ("" for the current folder). With make, a missing folder on the way is
-// made owner-only (0700). With
-// searchOnly the folder is opened only to reach the names in it (O_PATH), so one this user may enter but
-// not read (mode 0300) opens too.
+// made owner-only (0700). With searchOnly the folder is opened only to reach the names in it (O_PATH),
+// so one this user may enter but not read (mode 0300) opens too.
 FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make,
                         bool searchOnly = false);
 
