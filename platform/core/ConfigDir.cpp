@@ -28,17 +28,18 @@ std::string homeDir() {
 struct SettingsBase {
     std::string folder;
     std::string added;
+    bool fromHome;
 };
 
 SettingsBase settingsBase() {
     std::string own = env("NOMLET2_HOME");
     if (!own.empty())
-        return {own, ""};
+        return {own, "", false};
     // A relative XDG_CONFIG_HOME is invalid and must be ignored.
     std::string xdg = env("XDG_CONFIG_HOME");
     if (!xdg.empty() && xdg[0] == '/')
-        return {xdg, kAppFolder};
-    return {homeDir(), std::string("/.config") + kAppFolder};
+        return {xdg, kAppFolder, false};
+    return {homeDir(), std::string("/.config") + kAppFolder, true};
 }
 
 std::string unnormalisedConfigDir() {
@@ -63,13 +64,11 @@ std::string configDir() {
 }
 
 FolderWalk openConfigDir(const std::string& dir, bool make) {
-    return walkToFolder(AT_FDCWD, "", dir, make);
+    return walkToFolder(AT_FDCWD, "", dir, make, false, geteuid() == 0);
 }
 
-std::string settingsOwnersFolder() {
-    // The folder the path is built from, so that root never makes its folder as root in another user's
-    // XDG_CONFIG_HOME, wherever HOME is.
-    return settingsBase().folder;
+bool settingsPathFromHome() {
+    return settingsBase().fromHome;
 }
 
 } // namespace platform

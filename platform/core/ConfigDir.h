@@ -16,11 +16,12 @@ std::string singleSlashed(const std::string& path);
 // home can be found.
 std::string configDir();
 // Opens dir for the file calls made relative to it, through no link another user made (see FolderWalk);
-// with make, what is missing of it is made owner-only (0700). Close-on-exec, so a program we start (the
-// help viewer) never keeps it.
+// with make, what is missing of it is made owner-only (0700). A run as root opens only a folder of
+// root's, reached through root's folders, that no other user may write into. Close-on-exec, so a
+// program we start (the help viewer) never keeps it.
 FolderWalk openConfigDir(const std::string& dir, bool make);
-// The folder whose owner the settings are (see SettingsOwnerRun): $NOMLET2_HOME, else an absolute
-// $XDG_CONFIG_HOME, else the home folder; empty when no home can be found. It may not be there yet.
-std::string settingsOwnersFolder();
+// Whether the settings path is built from the home folder (neither $NOMLET2_HOME nor an absolute
+// $XDG_CONFIG_HOME is set).
+bool settingsPathFromHome();
 
 } // namespace platform

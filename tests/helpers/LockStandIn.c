@@ -17,7 +17,9 @@
  * file systems refuse it. NOMLET2_TEST_SHOWN_OWNER names a folder whose files (and itself) all show
  * the owner 65534, as on bindfs --force-user=nobody, sshfs without idmap or CIFS mounted with another
  * uid=. NOMLET2_TEST_REFUSED=setgroups (or setresuid) refuses that call with EPERM, as a root without
- * the right to change its ids (a container's) is refused. Anything else leaves every call as it is. */
+ * the right to change its ids (a container's) is refused. NOMLET2_TEST_SETRESUID=seteuid makes setresuid
+ * change only the effective uid and answer success, as a broken or intercepted call might: the real and
+ * saved uids stay root's. Anything else leaves every call as it is. */
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -194,7 +196,10 @@ int setgroups(size_t size, const gid_t* list) {
 
 int setresuid(uid_t user, uid_t effective, uid_t saved) {
     typedef int (*Setresuid)(uid_t, uid_t, uid_t);
+    const char* acts = getenv("NOMLET2_TEST_SETRESUID");
     if (refused("setresuid"))
         return -1;
+    if (acts && strcmp(acts, "seteuid") == 0)
+        return seteuid(effective);
     return ((Setresuid)real("setresuid"))(user, effective, saved);
 }

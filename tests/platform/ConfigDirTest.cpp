@@ -10,35 +10,34 @@ namespace {
 
 using ScopedEnv = testsupport::ScopedVariable;
 
-// The settings' owner is read from the folder the settings path is built from.
-TEST(ConfigDir, OwnFolderThenXdgThenHomeDecideWhereSettingsLiveAndWhoseTheyAre) {
+TEST(ConfigDir, OwnFolderThenXdgThenHomeDecideWhereSettingsLive) {
     struct Case {
         const char* own;
         const char* xdg;
         const char* home;
         std::string expected;
-        std::string owners; // the folder whose owner the settings are
+        bool fromHome; // the path is built from HOME
     };
     const Case cases[] = {
-        {"/tmp/own", "/xdg", "/home/u", "/tmp/own", "/tmp/own"},
-        {nullptr, "/xdg", "/home/u", "/xdg/nomlet2", "/xdg"},
-        {"", "/xdg", "/home/u", "/xdg/nomlet2", "/xdg"},
-        {nullptr, nullptr, "/home/u", "/home/u/.config/nomlet2", "/home/u"},
-        {nullptr, "relative/xdg", "/home/u", "/home/u/.config/nomlet2", "/home/u"},
+        {"/tmp/own", "/xdg", "/home/u", "/tmp/own", false},
+        {nullptr, "/xdg", "/home/u", "/xdg/nomlet2", false},
+        {"", "/xdg", "/home/u", "/xdg/nomlet2", false},
+        {nullptr, nullptr, "/home/u", "/home/u/.config/nomlet2", true},
+        {nullptr, "relative/xdg", "/home/u", "/home/u/.config/nomlet2", true},
         // Each path is spelt one way: no doubled slash, none at the end, and "/" kept.
-        {"/tmp//own/", "/xdg", "/home/u", "/tmp/own", "/tmp//own/"},
-        {"relative//own//", "/xdg", "/home/u", "relative/own", "relative//own//"},
-        {"/", "/xdg", "/home/u", "/", "/"},
-        {"//", "/xdg", "/home/u", "/", "//"},
-        {nullptr, "/xdg//", "/home/u", "/xdg/nomlet2", "/xdg//"},
-        {nullptr, nullptr, "/", "/.config/nomlet2", "/"},
+        {"/tmp//own/", "/xdg", "/home/u", "/tmp/own", false},
+        {"relative//own//", "/xdg", "/home/u", "relative/own", false},
+        {"/", "/xdg", "/home/u", "/", false},
+        {"//", "/xdg", "/home/u", "/", false},
+        {nullptr, "/xdg//", "/home/u", "/xdg/nomlet2", false},
+        {nullptr, nullptr, "/", "/.config/nomlet2", true},
     };
     for (const Case& c : cases) {
         ScopedEnv own("NOMLET2_HOME", c.own);
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(platform::configDir(), c.expected) << (c.own ? c.own : "-") << " " << (c.xdg ? c.xdg : "-");
-        EXPECT_EQ(platform::settingsOwnersFolder(), c.owners)
+        EXPECT_EQ(platform::settingsPathFromHome(), c.fromHome)
             << (c.own ? c.own : "-") << " " << (c.xdg ? c.xdg : "-");
     }
 }

@@ -157,19 +157,128 @@ TEST_F(FolderWalkTest, AnotherUsersLinkStopsTheWayWhereverItStands) {
     EXPECT_EQ(testsupport::entriesOf(path("real/inner")), std::vector<std::string>{}) << "something was made";
 }
 
-// Who owns a link with a second name says nothing of who put it on the way: a player may hard-link
-// root's link into their own folder where the system lets them. Such a link is followed by nobody, root
-// (who runs the game on its own home) and its owner included.
-TEST_F(FolderWalkTest, ALinkWithASecondNameStopsTheWayForEveryone) {
-    link("real", "root-link", geteuid() == 0 ? std::optional<uid_t>(0) : std::nullopt);
-    ASSERT_EQ(linkat(AT_FDCWD, path("root-link").c_str(), AT_FDCWD, path("planted").c_str(), 0), 0);
-    for (const char* name : {"root-link", "planted"}) {
-        SCOPED_TRACE(name);
-        const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", path(name) + "/inner", true);
-        EXPECT_EQ(walk.end, End::RefusedLink);
-        EXPECT_EQ(walk.at, path(name));
-        EXPECT_FALSE(walk.folder.ok());
+// A link with a second name says nothing of who put it where it stands (a player may hard-link root's
+// link into their own folder), so it was made by whoever may write into its folder: its owner, where
+// only the owner may. So ostree's /home (root's link with two names in /) is followed by everyone, while
+// one in a folder others may write into too is followed by nobody.
+TEST_F(FolderWalkTest, ALinkWithASecondNameIsMadeByWhoeverMayWriteIntoItsFolder) {
+    struct Case {
+        const char* name;
+        mode_t mode; // of the folder the link and its second name stand in
+        bool followed;
+    };
+    const Case cases[] = {
+        {"laid-out", 0755, true},
+        {"owner-only", 0700, true},
+        {"group-written", 0775, false},
+        {"shared", 01777, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mkdir(path(c.name).c_str(), 0700), 0);
+        ASSERT_EQ(chmod(path(c.name).c_str(), c.mode), 0);
+        const std::string link = std::string(c.name) + "/home";
+        this->link(path("real"), link);
+        ASSERT_EQ(linkat(AT_FDCWD, path(link).c_str(), AT_FDCWD, path(std::string(c.name) + "/again").c_str(), 0),
+                  0);
+        const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", path(link) + "/inner", false);
+        if (c.followed) {
+            ASSERT_EQ(walk.end, End::Opened);
+            EXPECT_EQ(identityOf(walk.folder.get()), identityOf(path("real/inner")));
+        } else {
+            EXPECT_EQ(walk.end, End::RefusedLink);
+            EXPECT_EQ(walk.at, path(link));
+        }
     }
+}
+
+// Root's link hard-linked into a folder of the player's was put there by the player: root does not
+// follow it.
+TEST_F(FolderWalkTest, RootsLinkWithASecondNameInAPlayersFolderIsThePlayers) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a folder of another user's needs root to make";
+    ASSERT_EQ(mkdir(path("players").c_str(), 0755), 0);
+    ASSERT_EQ(chown(path("players").c_str(), kOtherUser, kOtherUser), 0);
+    link(path("real"), "roots-link");
+    ASSERT_EQ(linkat(AT_FDCWD, path("roots-link").c_str(), AT_FDCWD, path("players/planted").c_str(), 0), 0);
+    const platform::FolderWalk walk =
+        platform::walkToFolder(AT_FDCWD, "", path("players/planted") + "/inner", false);
+    EXPECT_EQ(walk.end, End::RefusedLink);
+    EXPECT_EQ(walk.at, path("players/planted"));
+    EXPECT_EQ(walk.owner, kOtherUser);
+}
+
+// Whose a path is: the owner of its deepest folder, or the maker of its deepest link, that is not root,
+// wherever the walk ends; 0 where all are root's.
+TEST_F(FolderWalkTest, AWalkTellsTheDeepestOwnerOnTheWayThatIsNotRoot) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "folders of other users need root to make";
+    constexpr gid_t kPlayersGroup = 100;
+    ASSERT_EQ(mkdir(path("players").c_str(), 0755), 0);
+    ASSERT_EQ(chown(path("players").c_str(), kOtherUser, kPlayersGroup), 0);
+    ASSERT_EQ(mkdir(path("players/roots").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(path("holder").c_str(), 0755), 0);
+    link(path("real"), "holder/others", kOtherUser);
+    link(path("real"), "roots-link");
+    struct Case {
+        const char* name;
+        std::string path;
+        End end;
+        uid_t owner;
+        gid_t group;
+    };
+    const Case cases[] = {
+        {"root's folders alone", path("real/inner"), End::Opened, 0, 0},
+        {"through root's link, to a missing name", path("roots-link/missing"), End::Missing, 0, 0},
+        {"a player's folder above root's", path("players/roots"), End::Opened, kOtherUser, kPlayersGroup},
+        {"a player's folder above a missing name", path("players/roots/missing/deeper"), End::Missing,
+         kOtherUser, kPlayersGroup},
+        {"a player's link, not followed", path("holder/others/inner"), End::RefusedLink, kOtherUser, kOtherUser},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", c.path, false);
+        EXPECT_EQ(walk.end, c.end);
+        EXPECT_EQ(walk.owner, c.owner);
+        EXPECT_EQ(walk.ownersGroup, c.group);
+    }
+}
+
+// A run that stays root walks only root's folders, and opens as its settings folder only one no other
+// user may write into: it never makes or writes anything in a folder of another user's.
+TEST_F(FolderWalkTest, WithRootsOnlyEveryFolderMustBeRootsAndTheFolderRootsAlone) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root walks with rootsOnly";
+    ASSERT_EQ(mkdir(path("players").c_str(), 0755), 0);
+    ASSERT_EQ(chown(path("players").c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(mkdir(path("players/roots").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(path("shared").c_str(), 0700), 0);
+    ASSERT_EQ(chmod(path("shared").c_str(), 01777), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+        End end;
+        std::string at;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"root's own, made", path("real/made"), End::Opened, path("real/made"), ""},
+        {"made in a shared folder of root's", path("shared/made"), End::Opened, path("shared/made"), ""},
+        {"a player's folder on the way", path("players/roots/nomlet2"), End::OthersFolder, path("players"),
+         "passes " + path("players") + ", a folder of another user's, and a run as root keeps out of it"},
+        {"a player's folder as the folder", path("players"), End::OthersFolder, "",
+         "is another user's, and a run as root keeps out of it"},
+        {"a shared folder as the folder", path("shared"), End::OpenToOthers, "",
+         "may be written by other users, and a run as root keeps out of it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", c.path, true, false, true);
+        EXPECT_EQ(walk.end, c.end);
+        EXPECT_EQ(walk.at, c.at);
+        EXPECT_NE(walk.problem(c.path).find(c.said), std::string::npos) << walk.problem(c.path);
+    }
+    EXPECT_EQ(testsupport::entriesOf(path("players/roots")), std::vector<std::string>{}) << "made in a player's";
 }
 
 // A walk that stops hands back the deepest folder it reached, from which the owner of a path's nearest

@@ -74,6 +74,23 @@ TEST_F(Registry, ALinkedSettingsFileIsWrittenThroughAndStaysALinkAndItsTargetKee
     EXPECT_EQ(read(u"old"), (std::vector<BYTE>{5}));
 }
 
+// A link with a second name says nothing of who put it where it stands, so it was put there by whoever
+// may write into its folder: in the user's own settings folder, that is the user, and it is followed.
+TEST_F(Registry, ALinkWithASecondNameInTheUsersOwnFolderIsTheirsAndWrittenThrough) {
+    const fs::path elsewhere = root_ / "dotfiles";
+    fs::create_directory(elsewhere);
+    writeText(elsewhere / "nomlet2.reg", "[HKEY_CURRENT_USER\\SOFTWARE\\BrakkelGames\\Nomlet2]\n\"old\"=hex:05\n");
+    ASSERT_EQ(chmod(home_.c_str(), 0755), 0);
+    fs::create_symlink(elsewhere / "nomlet2.reg", file());
+    ASSERT_EQ(linkat(AT_FDCWD, file().c_str(), AT_FDCWD, (home_ / "second").c_str(), 0), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read(u"old"), (std::vector<BYTE>{5}));
+    write(u"Data", pattern(24));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_NE(readText(elsewhere / "nomlet2.reg").find("\"Data\""), std::string::npos);
+}
+
 // A dotfiles manager may link to a file it has not made yet: the first save makes it, owner-only as a
 // new store is, and the link stays.
 TEST_F(Registry, ALinkToAFileNotMadeYetIsWrittenThroughAndTheFileIsMadeOwnerOnly) {
@@ -128,7 +145,6 @@ TEST_F(Registry, ALinkTheUserDidNotMakeOrCannotUseIsSetAsideAndNothingWhereItLed
         std::optional<uid_t> linker; // who made the link, when not the running user
         std::optional<uid_t> owner;  // whose the file or the folder it leads to is, when not the user's
         bool throughAMiddleLink;     // by way of a second link, made by linker
-        bool secondName = false;     // the link has another name too, so nothing says who put it there
     };
     const Case cases[] = {
         {"another user's link", "is a link another user made", End::File, kOtherUser, std::nullopt, false},
@@ -142,8 +158,6 @@ TEST_F(Registry, ALinkTheUserDidNotMakeOrCannotUseIsSetAsideAndNothingWhereItLed
          std::nullopt, false},
         {"a link to a FIFO", "is a link to something that is not a settings file", End::Fifo, std::nullopt,
          std::nullopt, false},
-        {"the user's link with a second name", "is a link another user made", End::File, std::nullopt,
-         std::nullopt, false, true},
     };
     int needRoot = 0;
     for (const Case& c : cases) {
@@ -174,9 +188,6 @@ TEST_F(Registry, ALinkTheUserDidNotMakeOrCannotUseIsSetAsideAndNothingWhereItLed
         fs::create_symlink(target, link);
         if (c.linker) {
             ASSERT_EQ(lchown(link.c_str(), *c.linker, *c.linker), 0);
-        }
-        if (c.secondName) {
-            ASSERT_EQ(linkat(AT_FDCWD, link.c_str(), AT_FDCWD, (root_ / c.name / "second").c_str(), 0), 0);
         }
         const std::vector<std::string> before = testsupport::entriesOf(outside);
         useHome(home);

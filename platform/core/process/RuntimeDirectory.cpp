@@ -7,6 +7,7 @@
 #include "system/Messages.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,13 +59,15 @@ std::string joined(const std::string& folder, const std::string& name) {
 }
 
 // The same folder answered as before where it is still the one opened then, so its reached path stays
-// what it was; else the new one, kept. Under the lock.
-OpenFolder& kept(Folders& all, FileDescriptor fd, const std::string& path) {
+// what it was; else the new one, kept. Nothing where the folder cannot be looked at (errno says why).
+// Under the lock.
+OpenFolder* kept(Folders& all, FileDescriptor fd, const std::string& path) {
     struct stat info {};
-    fstat(fd.get(), &info);
+    if (fstat(fd.get(), &info) != 0)
+        return nullptr;
     for (const auto& earlier : all.opened)
         if (earlier->folder.path == path && earlier->device == info.st_dev && earlier->inode == info.st_ino)
-            return *earlier;
+            return earlier.get();
     auto open = std::make_unique<OpenFolder>();
     open->device = info.st_dev;
     open->inode = info.st_ino;
@@ -78,7 +81,7 @@ OpenFolder& kept(Folders& all, FileDescriptor fd, const std::string& path) {
     open->folder.reached = answers ? reached : path;
     open->fd = std::move(fd);
     all.opened.push_back(std::move(open));
-    return *all.opened.back();
+    return all.opened.back().get();
 }
 
 // Why the folder name in the open folder parent cannot be used, looked at after its open failed
@@ -113,9 +116,11 @@ std::string whyNotPrivate(int fd) {
 }
 
 // The folder name made (owner-only) in parent, reached as the settings folder is, opened and checked;
-// nothing open, with why saying why not. Under the lock.
+// nothing open, with why saying why not. With parentOwn, parent must be the user's own, and only they
+// may write into it (as the runtime folder's rules have it): nothing is ever made in another user's.
+// Under the lock.
 const RuntimeFolder* openShared(Folders& all, const std::string& parent, const std::string& name,
-                                std::string* why) {
+                                bool parentOwn, std::string* why) {
     const std::string path = joined(parent, name);
     FolderWalk walk = walkToFolder(AT_FDCWD, "", parent, false, true);
     if (walk.end == FolderWalk::End::RefusedLink) {
@@ -128,6 +133,12 @@ const RuntimeFolder* openShared(Folders& all, const std::string& parent, const s
         return nullptr;
     }
     const int above = walk.folder.get();
+    struct stat parentInfo {};
+    if (parentOwn && (fstat(above, &parentInfo) != 0 || parentInfo.st_uid != geteuid() ||
+                      (parentInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
+        *why = "the folder " + parent + " is not the user's own";
+        return nullptr;
+    }
     if (mkdirat(above, name.c_str(), kPrivateDirectoryMode) != 0 && errno != EEXIST) {
         *why = "the folder " + path + " cannot be made (" + std::strerror(errno) + ")";
         return nullptr;
@@ -138,7 +149,12 @@ const RuntimeFolder* openShared(Folders& all, const std::string& parent, const s
         *why = "the folder " + path + " " + problem;
         return nullptr;
     }
-    return &kept(all, std::move(folder), path).folder;
+    OpenFolder* open = kept(all, std::move(folder), path);
+    if (!open) {
+        *why = "the folder " + path + " cannot be read (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    return &open->folder;
 }
 
 // $XDG_RUNTIME_DIR with single slashes, or empty where it is not set to an absolute path.
@@ -176,6 +192,16 @@ template <typename Text> std::string digestOf(const Text& text) {
     return digest;
 }
 
+// The path the open folder fd has now, as the system tells it; empty where /proc does not answer.
+std::string pathOf(int fd) {
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), path, sizeof path);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof path || path[0] != '/')
+        return {};
+    return std::string(path, static_cast<size_t>(length));
+}
+
 bool isSafeChar(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-';
 }
@@ -190,11 +216,11 @@ RuntimeFolder runtimeFolder() {
         return all.own->folder;
     std::string why;
     if (!user.empty())
-        if (const RuntimeFolder* shared = openShared(all, user, "nomlet2", &why))
+        if (const RuntimeFolder* shared = openShared(all, user, "nomlet2", true, &why))
             return *shared;
     // Every copy of this user that finds no runtime folder of its own meets the others here.
     std::string whyNotTemporary;
-    if (const RuntimeFolder* shared = openShared(all, all.temporary, temporaryName(), &whyNotTemporary))
+    if (const RuntimeFolder* shared = openShared(all, all.temporary, temporaryName(), false, &whyNotTemporary))
         return *shared;
     lock.unlock();
     return useOwnRuntimeFolder(why.empty() ? whyNotTemporary : why + ", and " + whyNotTemporary);
@@ -208,14 +234,19 @@ RuntimeFolder useOwnRuntimeFolder(const std::string& why) {
         return all.own->folder;
     if (!all.own) {
         std::string pattern = joined(kDefaultTemporaryFolder, temporaryName()) + "-XXXXXX";
+        const bool madeIt = mkdtemp(pattern.data()) != nullptr;
         FileDescriptor made;
-        if (mkdtemp(pattern.data()))
+        if (madeIt)
             made.reset(open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!made.ok()) {
-            tell("{}; cannot make a private folder either ({})", {why, std::strerror(errno)});
+        OpenFolder* own = made.ok() ? kept(all, std::move(made), pattern) : nullptr;
+        if (!own) {
+            const int error = errno;
+            if (madeIt)
+                rmdir(pattern.c_str());
+            tell("{}; cannot make a private folder either ({})", {why, std::strerror(error)});
             return {};
         }
-        all.own = &kept(all, std::move(made), pattern);
+        all.own = own;
         std::atexit(removeOwnDirectory);
     }
     all.refused = user;
@@ -286,15 +317,36 @@ std::string settingsFolderKey(const std::string& folder) {
     // No settings folder at all is one folder too: every copy without one meets every other.
     if (folder.empty())
         return digestOf(folder);
-    // One folder reached by different spellings (relative, through a link) is still one folder. Where
-    // a step cannot be read it is the absolute path as spelt: relative to another working folder, the
-    // same text is another folder.
-    std::error_code failed;
-    const std::filesystem::path full = std::filesystem::absolute(folder, failed);
-    if (failed)
-        return digestOf(singleSlashed(folder));
-    const std::filesystem::path real = std::filesystem::weakly_canonical(full, failed);
-    return digestOf(singleSlashed(failed ? full.string() : real.string()));
+    // One folder reached by different spellings (relative, past "..", through a link) is still one
+    // folder: the key is the path as far as the walk resolved it, and the rest tidied, so a folder that
+    // cannot be entered keeps its copies together however its path is spelt.
+    const FolderWalk walk = walkToFolder(AT_FDCWD, "", folder, false, true);
+    const FileDescriptor& reached = walk.end == FolderWalk::End::Opened ? walk.folder : walk.reached;
+    std::string resolved = reached.ok() ? pathOf(reached.get()) : "";
+    if (resolved.empty()) {
+        // Without /proc: the absolute path, resolved as far as it can be.
+        std::error_code failed;
+        const std::filesystem::path full = std::filesystem::absolute(folder, failed);
+        if (failed)
+            return digestOf(singleSlashed(folder));
+        const std::filesystem::path real = std::filesystem::weakly_canonical(full, failed);
+        return digestOf(singleSlashed(failed ? full.string() : real.string()));
+    }
+    std::vector<std::string> rest;
+    for (const std::filesystem::path& part : std::filesystem::path(walk.unwalked)) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".")
+            continue;
+        if (name != "..")
+            rest.push_back(name);
+        else if (!rest.empty())
+            rest.pop_back();
+        else
+            resolved = std::filesystem::path(resolved).parent_path().string();
+    }
+    for (const std::string& name : rest)
+        resolved += "/" + name;
+    return digestOf(singleSlashed(resolved));
 }
 
 } // namespace platform

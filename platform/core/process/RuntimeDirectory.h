@@ -1,6 +1,7 @@
 #pragma once
 // The per-user folder where copies of the program meet (the lock of a settings folder that cannot be
-// used, the socket of the copies' windows): $XDG_RUNTIME_DIR/nomlet2, else /tmp/nomlet2-<uid>. It is
+// used, the socket of the copies' windows): $XDG_RUNTIME_DIR/nomlet2 where that runtime folder is the
+// user's own and only they may write into it, else /tmp/nomlet2-<uid>. It is
 // reached as the settings folder is, one name at a time through no link another user made (see
 // FolderWalk); its parent is only searched, so a runtime folder of mode 0300 serves. The folder is made
 // 0700 there, opened without following a link and checked on that descriptor: a real folder of the
@@ -47,7 +48,9 @@ bool isOurSocket(const std::string& path, std::string* why);
 std::string lockFileName(const char16_t* name);
 
 // A short name that stands for one settings folder (its full path, hashed), for what the copies on
-// that folder share in the runtime directory: copies on other folders never meet there.
+// that folder share in the runtime directory: copies on other folders never meet there. The path is
+// resolved as the folder walk resolves it, as far as it goes, so every spelling of one folder (relative,
+// past "..", through the user's link) is one key, also where the folder cannot be reached.
 std::string settingsFolderKey(const std::string& folder);
 
 } // namespace platform

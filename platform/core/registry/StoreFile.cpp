@@ -75,7 +75,8 @@ StoreFile findStoreFile(int folder, const std::string& name, const std::string& 
             found.info = info;
             break;
         }
-        if (!LinkSteps::madeBy(info, geteuid()))
+        struct stat folderInfo {};
+        if (fstat(at, &folderInfo) != 0 || !LinkSteps::madeBy(info, folderInfo, geteuid()))
             return refused(hop == 0 ? "is a link another user made"
                                     : "is a link through a link another user made",
                            atName);

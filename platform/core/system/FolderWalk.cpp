@@ -37,12 +37,6 @@ std::string joined(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Links the system's own (root's) and the running user's own are followed; another user's could lead
-// a run as root anywhere that user chose.
-bool mayFollow(const struct stat& link) {
-    return LinkSteps::madeBy(link, geteuid()) || LinkSteps::madeBy(link, 0);
-}
-
 FolderWalk stopped(FolderWalk::End end, int error, std::string at) {
     FolderWalk walk;
     walk.end = end;
@@ -87,6 +81,13 @@ std::string FolderWalk::problem(const std::string& shown) const {
                ")";
     case End::NotMade:
         return "cannot make the settings folder " + shown + " (" + cause + ")";
+    case End::OthersFolder:
+        if (at.empty())
+            return "the settings folder " + shown + " is another user's, and a run as root keeps out of it";
+        return "the way to the settings folder " + shown + " passes " + at +
+               ", a folder of another user's, and a run as root keeps out of it";
+    case End::OpenToOthers:
+        return "the settings folder " + shown + " may be written by other users, and a run as root keeps out of it";
     case End::Missing:
     case End::Failed:
         break;
@@ -96,30 +97,75 @@ std::string FolderWalk::problem(const std::string& shown) const {
 
 namespace {
 
-// The walk; here is left the deepest folder it reached.
-FolderWalk walkFrom(int from, const std::string& shownFrom, const std::string& path, bool make,
-                    bool searchOnly, FileDescriptor& here) {
+bool openToOthers(const struct stat& folder) {
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// One walk: where it stands, what is left of the path, and whose the way was so far.
+class Walker {
+public:
+    Walker(bool make, bool searchOnly, bool rootsOnly)
+        : make_(make), searchOnly_(searchOnly), rootsOnly_(rootsOnly) {}
+
+    FolderWalk walk(int from, const std::string& shownFrom, const std::string& path);
+
+    // Where a walk that stopped stood, and what it left.
+    FileDescriptor here;
+    std::deque<std::string> names;
+    uid_t owner = 0;
+    gid_t ownersGroup = 0;
+
+private:
+    // here is now the folder looked at as info, shown at shown: counted, and checked where only root's
+    // will do. Nothing, or why the walk stops.
+    std::optional<FolderWalk> standIn(const struct stat& info, const std::string& shown) {
+        hereInfo_ = info;
+        count(info.st_uid, info.st_gid);
+        if (rootsOnly_ && info.st_uid != 0)
+            return stopped(FolderWalk::End::OthersFolder, 0, names.empty() ? "" : shown);
+        return std::nullopt;
+    }
+    void count(uid_t user, gid_t group) {
+        if (user == 0)
+            return;
+        owner = user;
+        ownersGroup = group;
+    }
+    // Links the system's own (root's) and the running user's own are followed; another user's could
+    // lead a run as root anywhere that user chose.
+    bool mayFollow(const std::optional<uid_t>& maker) const { return maker && (*maker == 0 || *maker == geteuid()); }
+
+    bool make_;
+    bool searchOnly_;
+    bool rootsOnly_;
+    struct stat hereInfo_ {};
+};
+
+FolderWalk Walker::walk(int from, const std::string& shownFrom, const std::string& path) {
     if (path.empty())
         return stopped(FolderWalk::End::Missing, ENOENT, path);
     // The longest path the system itself would take, so a longer one is refused alike everywhere.
     if (path.size() >= PATH_MAX)
         return stopped(FolderWalk::End::Failed, ENAMETOOLONG, path);
     const bool absolute = path[0] == '/';
-    std::deque<std::string> names = namesOf(path);
+    names = namesOf(path);
     std::string shown = absolute ? "/" : shownFrom;
     here.reset(openat(absolute ? AT_FDCWD : from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!here.ok()) {
+    struct stat info {};
+    if (!here.ok() || fstat(here.get(), &info) != 0) {
         const int error = errno;
         return stoppedAt(error, names.empty() ? "" : shown.empty() ? "." : shown);
     }
+    if (auto stop = standIn(info, shown.empty() ? "." : shown))
+        return std::move(*stop);
     LinkSteps links;
     while (!names.empty()) {
-        const std::string name = std::move(names.front());
-        names.pop_front();
+        // Left at the front until walked, so a walk that stops leaves it unwalked.
+        const std::string name = names.front();
         const std::string stepShown = joined(shown, name);
         // O_PATH: nothing is opened for reading, and no link is followed.
         FileDescriptor step(openat(here.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (!step.ok() && errno == ENOENT && make) {
+        if (!step.ok() && errno == ENOENT && make_) {
             if (mkdirat(here.get(), name.c_str(), kOwnerOnly) != 0 && errno != EEXIST)
                 return stopped(FolderWalk::End::NotMade, errno, stepShown);
             step.reset(openat(here.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -131,20 +177,23 @@ FolderWalk walkFrom(int from, const std::string& shownFrom, const std::string& p
             const int error = errno;
             return stoppedAt(error, !refusesEntry(error) ? stepShown : shown.empty() ? "." : shown);
         }
-        struct stat info {};
         // A FUSE mount that lets only the user who mounted it in answers even the look at it with EACCES.
         if (fstat(step.get(), &info) != 0) {
             const int error = errno;
-            return stoppedAt(error, names.empty() ? "" : stepShown);
+            return stoppedAt(error, names.size() == 1 ? "" : stepShown);
         }
         if (S_ISLNK(info.st_mode)) {
-            if (!mayFollow(info))
+            const std::optional<uid_t> maker = LinkSteps::makerOf(info, hereInfo_);
+            if (maker)
+                count(*maker, info.st_nlink == 1 ? info.st_gid : hereInfo_.st_gid);
+            if (!mayFollow(maker))
                 return stopped(FolderWalk::End::RefusedLink, 0, stepShown);
             int error = 0;
             const std::optional<std::string> text = links.follow(step.get(), &error);
             if (!text)
                 return stopped(FolderWalk::End::Failed, error, stepShown);
             const std::string& target = *text;
+            names.pop_front();
             std::deque<std::string> more = namesOf(target);
             names.insert(names.begin(), more.begin(), more.end());
             // A relative link goes on from the folder it is in, an absolute one from the top.
@@ -153,16 +202,27 @@ FolderWalk walkFrom(int from, const std::string& shownFrom, const std::string& p
                 // Not `shown = "/"`: GCC 12 at -O2 and above takes that copy for an overlapping one
                 // (-Wrestrict, a false alarm).
                 shown.assign(1, '/');
+                if (!here.ok() || fstat(here.get(), &info) != 0) {
+                    const int failed = errno;
+                    return stoppedAt(failed, shown);
+                }
+                if (auto stop = standIn(info, shown))
+                    return std::move(*stop);
             }
             continue;
         }
         if (!S_ISDIR(info.st_mode))
             return stopped(FolderWalk::End::Failed, ENOTDIR, stepShown);
+        names.pop_front();
         here = std::move(step);
         shown = stepShown;
+        if (auto stop = standIn(info, shown))
+            return std::move(*stop);
     }
+    if (rootsOnly_ && openToOthers(hereInfo_))
+        return stopped(FolderWalk::End::OpenToOthers, 0, "");
     FolderWalk walk;
-    if (searchOnly)
+    if (searchOnly_)
         walk.folder = std::move(here);
     else
         walk.folder.reset(openat(here.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -175,14 +235,25 @@ FolderWalk walkFrom(int from, const std::string& shownFrom, const std::string& p
     return walk;
 }
 
+std::string joinedNames(const std::deque<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : "/") + name;
+    return joined;
+}
+
 } // namespace
 
 FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::string& path, bool make,
-                        bool searchOnly) {
-    FileDescriptor here;
-    FolderWalk walk = walkFrom(from, shownFrom, path, make, searchOnly, here);
-    if (walk.end != FolderWalk::End::Opened)
-        walk.reached = std::move(here);
+                        bool searchOnly, bool rootsOnly) {
+    Walker walker(make, searchOnly, rootsOnly);
+    FolderWalk walk = walker.walk(from, shownFrom, path);
+    walk.owner = walker.owner;
+    walk.ownersGroup = walker.ownersGroup;
+    if (walk.end != FolderWalk::End::Opened) {
+        walk.reached = std::move(walker.here);
+        walk.unwalked = joinedNames(walker.names);
+    }
     return walk;
 }
 
