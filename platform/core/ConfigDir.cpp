@@ -1,5 +1,6 @@
 #include "ConfigDir.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -10,6 +11,9 @@ namespace platform {
 namespace {
 
 constexpr const char* kAppFolder = "/nomlet2";
+
+// Set once at start, read by the store's saver thread too.
+std::atomic<bool> rootsFolders{false};
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -64,7 +68,11 @@ std::string configDir() {
 }
 
 FolderWalk openConfigDir(const std::string& dir, bool make) {
-    return walkToFolder(AT_FDCWD, "", dir, make, false, geteuid() == 0);
+    return walkToFolder(AT_FDCWD, "", dir, make, false, rootsFolders.load());
+}
+
+void keepToRootsFolders() {
+    rootsFolders = true;
 }
 
 bool settingsPathFromHome() {

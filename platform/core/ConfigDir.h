@@ -16,10 +16,13 @@ std::string singleSlashed(const std::string& path);
 // home can be found.
 std::string configDir();
 // Opens dir for the file calls made relative to it, through no link another user made (see FolderWalk);
-// with make, what is missing of it is made owner-only (0700). A run as root opens only a folder of
-// root's, reached through root's folders, that no other user may write into. Close-on-exec, so a
-// program we start (the help viewer) never keeps it.
+// with make, what is missing of it is made owner-only (0700). Once told the run stays root, only a
+// folder of root's, reached through root's folders, that no other user may write into. Close-on-exec, so
+// a program we start (the help viewer) never keeps it.
 FolderWalk openConfigDir(const std::string& dir, bool make);
+// This run stays root (see SettingsOwnerRun): from now on the settings folder is opened only where all
+// of it is root's, so a folder another user made meanwhile on the way is never written into.
+void keepToRootsFolders();
 // Whether the settings path is built from the home folder (neither $NOMLET2_HOME nor an absolute
 // $XDG_CONFIG_HOME is set).
 bool settingsPathFromHome();

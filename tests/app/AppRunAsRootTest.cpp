@@ -6,12 +6,16 @@
 #include "OtherHomes.h"
 
 #include "process/RuntimeDirectory.h"
+#include "system/FolderWalk.h"
 #include "support/FileOwner.h"
 
 #include <atomic>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <map>
+#include <signal.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -83,10 +87,12 @@ public:
     Ended rootsRun(std::vector<std::string> more = {}) const {
         return runCopy({"--script", script()}, keptBySudo(std::move(more)));
     }
-    // The player's own run, inside their home.
-    Ended playersRun() const {
-        return runCopyAsOtherUser(path(), {"--script", script_},
-                                  {"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=.", runtimeEntry_});
+    // The player's own run, inside their home; more comes first, so its entries win.
+    Ended playersRun(std::vector<std::string> more = {}) const {
+        for (const std::string& entry : {std::string("NOMLET2_HOME="), std::string("XDG_CONFIG_HOME="),
+                                         std::string("HOME=."), runtimeEntry_})
+            more.push_back(entry);
+        return runCopyAsOtherUser(path(), {"--script", script_}, std::move(more));
     }
 
 private:
@@ -130,14 +136,16 @@ bool playerCanRead(const std::string& path) {
 }
 
 // Root keeps the player's home and runtime folder (sudo -E) and starts the game on the desktop: the
-// running copy has the player's ids, real, effective, saved and file-system alike, the player's groups
-// and no capability. It ends as a player's copy would, and the player's next run goes on from it
-// without a word.
+// running copy has the player's ids, real, effective, saved and file-system alike, the player's group
+// and groups from the password file (not the home's group) and no capability. It ends as a player's
+// copy would, and the player's next run goes on from it without a word.
 TEST_F(OneCopyTest, ARunAsRootOnThePlayersHomeHasThePlayersIdsAndTheirNextRunGoesOnFromIt) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
     testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    constexpr gid_t kUsersGroup = 100; // not the player's login group
     const PlayersHome home;
+    ASSERT_EQ(chown(home.path().c_str(), kOtherUser, kUsersGroup), 0);
     expectQuiet(home.playersRun());
 
     std::vector<std::string> environment = testsupport::offscreenDesktop();
@@ -378,25 +386,238 @@ TEST_F(OneCopyTest, ARunInRootsOwnHomeStaysRoot) {
 }
 
 // Where root cannot be given up (setgroups or setresuid refused, as for a container's root without the
-// right to change its ids), the run says so in one line, ends with 1 and makes nothing in the player's
-// home or runtime folder.
+// right to change its ids, or a setresuid that answers success but leaves root's real and saved ids),
+// the run says in one line which ids it could not give up, ends with 1 and makes nothing in the
+// player's home or runtime folder.
 TEST_F(OneCopyTest, ARunAsRootThatCannotGiveUpRootStopsWithOneLine) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
     testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
-    for (const char* refused : {"setgroups", "setresuid"}) {
-        SCOPED_TRACE(refused);
+    struct Case {
+        const char* standIn; // what the stand-in does
+        const char* why;
+    };
+    const Case cases[] = {
+        {"NOMLET2_TEST_REFUSED=setgroups", "the groups: Operation not permitted"},
+        {"NOMLET2_TEST_REFUSED=setresuid", "the user: Operation not permitted"},
+        {"NOMLET2_TEST_SETRESUID=seteuid", "the user: root could still be taken back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standIn);
         const PlayersHome home;
         const std::vector<std::string> before = testsupport::entriesOf(home.path());
 
-        const Ended ended = home.rootsRun(withLocks("", {std::string("NOMLET2_TEST_REFUSED=") + refused}));
+        // LeakSanitizer cannot look at a run left with mixed ids at its end (its stop of the threads is
+        // refused), so it is not asked to; first, so this entry wins.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        const Ended ended = home.rootsRun(withLocks(
+            "", {c.standIn, std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
+                                ":verify_asan_link_order=0:detect_leaks=0"}));
         EXPECT_EQ(ended.code, 1) << ended.message;
         EXPECT_EQ(ended.message, "nomlet2: cannot give up root to run as user " + std::to_string(kOtherUser) +
-                                     ", whose home this is (Operation not permitted); not running as root "
-                                     "in another user's home\n");
+                                     ", whose settings these are (" + c.why +
+                                     "); not running as root in another user's folder\n");
         EXPECT_EQ(testsupport::entriesOf(home.path()), before);
         EXPECT_TRUE(testsupport::entriesOf(home.runtime()).empty());
     }
+}
+
+// A home of a user the password file does not know is never a way to a group of the system's: where
+// its group is root's or another of the system's, the run stops in one line that names the group.
+TEST_F(OneCopyTest, AnUnknownUsersHomeOfASystemGroupStopsTheRunNamingTheGroup) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    const uid_t unknown = homes::userWithoutAnEntry();
+    for (const gid_t group : {gid_t{0}, gid_t{6}}) {
+        SCOPED_TRACE(group);
+        const PlayersHome home;
+        ASSERT_EQ(chown(home.path().c_str(), unknown, group), 0);
+        const struct group* entry = getgrgid(group);
+        const std::string named =
+            std::to_string(group) + (entry && entry->gr_name ? std::string(" (") + entry->gr_name + ")" : "");
+
+        const Ended ended = home.rootsRun();
+        EXPECT_EQ(ended.code, 1) << ended.message;
+        EXPECT_EQ(lines(ended.message), 1u) << ended.message;
+        EXPECT_NE(ended.message.find("run as user " + std::to_string(unknown)), std::string::npos)
+            << ended.message;
+        EXPECT_NE(ended.message.find("their folder's group, " + named + ", is one of the system's"),
+                  std::string::npos)
+            << ended.message;
+        EXPECT_FALSE(std::filesystem::exists(home.config()));
+    }
+}
+
+// Whether every folder on the way to path is root's, so that root's runs there may stay root.
+bool rootsAllTheWay(const std::string& path) {
+    const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", path, false);
+    return walk.end == platform::FolderWalk::End::Opened && walk.owner == 0;
+}
+
+// ostree systems lay out /home and /root as root's links, each with a second name in ostree's store,
+// in a folder only root may write: the player's run and root's run each follow them and save without a
+// word. The same links in a folder others may write into are followed by nobody: who put them there
+// cannot be said.
+TEST_F(OneCopyTest, RootsLinksWithTwoNamesInRootsOwnFolderLeadEveryoneHome) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    if (!rootsAllTheWay(NOMLET2_BINARY_DIR))
+        GTEST_SKIP() << "a folder on the way to the build tree is not root's, so root's run there is not root's";
+    struct Case {
+        const char* name;
+        mode_t mode; // of the folder the links stand in
+        bool followed;
+    };
+    const Case cases[] = {
+        {"laid out as ostree does", 0755, true},
+        {"in a folder others may write into", 01777, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDirectory scratch;
+        ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+        const std::string top = scratch.path() + "/top";
+        const std::string players = top + "/var/home/player";
+        ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(top.c_str(), c.mode), 0);
+        for (const std::string& folder : {top + "/var", top + "/var/home", players, top + "/var/roothome"})
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        ASSERT_EQ(chown(players.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(chmod((top + "/var/roothome").c_str(), kOwnerOnly), 0);
+        const std::string script = homes::writeOtherUsersScript(players);
+        for (const char* name : {"home", "root"}) {
+            const std::string link = top + "/" + name;
+            ASSERT_EQ(symlink(name == std::string("home") ? "var/home" : "var/roothome", link.c_str()), 0);
+            ASSERT_EQ(linkat(AT_FDCWD, link.c_str(), AT_FDCWD, (link + ".ostree").c_str(), 0), 0);
+        }
+        // Runtime folders off the links' way, so that only the settings meet them.
+        const std::string playersRuntime = homes::runtimeFolderOf(scratch.path());
+        testsupport::ScratchDirectory rootsRuntime;
+
+        const Ended player = runCopyAsOtherUser(players, {"--script", script},
+                                                {"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=" + top + "/home/player",
+                                                 playersRuntime},
+                                                "");
+        const Ended root = runCopy({"--script", players + "/" + script},
+                                   {"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=" + top + "/root",
+                                    "XDG_RUNTIME_DIR=" + rootsRuntime.path()});
+        EXPECT_EQ(player.code, 0) << player.message;
+        EXPECT_EQ(root.code, 0) << root.message;
+        const std::string playersStore = players + "/.config/nomlet2/registry.reg";
+        const std::string rootsStore = top + "/var/roothome/.config/nomlet2/registry.reg";
+        if (c.followed) {
+            EXPECT_EQ(player.message, "");
+            EXPECT_EQ(root.message, "");
+            EXPECT_EQ(ownerOf(playersStore), kPlayers);
+            EXPECT_EQ(ownerOf(rootsStore), kRoots);
+        } else {
+            EXPECT_NE(player.message.find("passes " + top + "/home, a link another user made"), std::string::npos)
+                << player.message;
+            EXPECT_NE(root.message.find("passes " + top + "/root, a link another user made"), std::string::npos)
+                << root.message;
+            EXPECT_FALSE(std::filesystem::exists(playersStore));
+            EXPECT_FALSE(std::filesystem::exists(rootsStore));
+        }
+    }
+}
+
+// Every name under folder (itself included) that is root's, where folder is the player's.
+std::vector<std::string> rootsIn(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code ignored;
+    if (ownerOf(folder) == kRoots)
+        found.push_back(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+        if (ownerOf(entry.path().string()) == kRoots)
+            found.push_back(entry.path().string());
+    return found;
+}
+
+// Whose the settings are is read from every folder on their path, not only the one HOME or
+// XDG_CONFIG_HOME names: a home of root's (0755, as a chrooted home must be) holding the player's
+// .config, and an XDG_CONFIG_HOME of root's (1777) holding the player's nomlet2, are the player's
+// settings. Root's run is the player's there, nothing of root's is left in the player's folder, and the
+// player's next run goes on from it without a word.
+TEST_F(OneCopyTest, APlayersFolderInAFolderOfRootsMakesTheRunThePlayers) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    struct Case {
+        const char* name;
+        bool xdg; // the player's nomlet2 in XDG_CONFIG_HOME, else their .config in the home
+    };
+    for (const Case& c : {Case{"a home of root's", false}, Case{"an XDG_CONFIG_HOME of root's", true}}) {
+        SCOPED_TRACE(c.name);
+        const PlayersHome home;
+        const std::string xdg = home.path() + "/xdg";
+        std::string players = home.config();
+        std::vector<std::string> more;
+        if (c.xdg) {
+            ASSERT_EQ(mkdir(xdg.c_str(), kOwnerOnly), 0);
+            ASSERT_EQ(chmod(xdg.c_str(), 01777), 0);
+            players = xdg + "/nomlet2";
+            more.push_back("XDG_CONFIG_HOME=" + xdg);
+        } else {
+            ASSERT_EQ(chown(home.path().c_str(), 0, 0), 0);
+        }
+        ASSERT_EQ(mkdir(players.c_str(), c.xdg ? kOwnerOnly : 0755), 0);
+        ASSERT_EQ(chown(players.c_str(), kOtherUser, kOtherUser), 0);
+
+        expectQuiet(home.rootsRun(more));
+        EXPECT_EQ(rootsIn(players), std::vector<std::string>{});
+        const std::string settingsFolder = c.xdg ? players : home.settings();
+        EXPECT_TRUE(std::filesystem::exists(settingsFolder + "/registry.reg"));
+        expectQuiet(home.playersRun(more));
+        testsupport::ScopedVariable variable("NOMLET2_HOME", settingsFolder.c_str());
+        EXPECT_EQ(storedLaunches(), 2u) << "a run's launch was not kept";
+        restart();
+    }
+}
+
+// Root runs again and again on a settings folder in a shared folder of root's (1777) while another user
+// keeps making the folder on the way: whichever of them comes first, root never makes, writes or keeps
+// anything in that user's folder. It runs as that user where the folder was there to see, and where
+// it came meanwhile the run says so in one line and saves nothing.
+TEST_F(OneCopyTest, RootNeverWritesIntoAFolderAnotherUserMakesOnItsWayMeanwhile) {
+    if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    if (!rootsAllTheWay(NOMLET2_BINARY_DIR))
+        GTEST_SKIP() << "a folder on the way to the build tree is not root's, so root's run there is not root's";
+    constexpr int kRuns = 20;
+    testsupport::ScratchDirectory scratch;
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+    const std::string shared = scratch.path() + "/shared";
+    const std::string contested = shared + "/new";
+    ASSERT_EQ(mkdir(shared.c_str(), kOwnerOnly), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::string script = homes::writeScript(scratch.path() + "/run.script");
+    testsupport::ScratchDirectory rootsHome;
+    const pid_t maker = fork();
+    if (maker == 0) {
+        if (!homes::becomeOtherUser())
+            _exit(1);
+        for (;;)
+            mkdir(contested.c_str(), 0755);
+    }
+    ASSERT_GT(maker, 0);
+    for (int run = 0; run < kRuns; ++run) {
+        const Ended ended = runCopy({"--script", script}, {"NOMLET2_HOME=" + contested + "/nomlet2",
+                                                           "XDG_CONFIG_HOME=", "HOME=" + rootsHome.path(),
+                                                           "XDG_RUNTIME_DIR=" + rootsHome.path()});
+        EXPECT_EQ(ended.code, 0) << "run " << run << ": " << ended.message;
+        EXPECT_LE(lines(ended.message), 1u) << "run " << run << ": " << ended.message;
+        struct stat info {};
+        if (lstat(contested.c_str(), &info) == 0 && info.st_uid == kOtherUser) {
+            EXPECT_EQ(rootsIn(contested), std::vector<std::string>{}) << "run " << run;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(contested, ignored);
+    }
+    kill(maker, SIGKILL);
+    testsupport::waitForChildProcess(maker, kEndLimit);
 }
 
 } // namespace

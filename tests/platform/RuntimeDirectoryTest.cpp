@@ -99,8 +99,14 @@ TEST(RuntimeDirectory, OneThatCannotBeUsedGivesWayToTheSharedTemporaryFolder) {
         const char* name;
         std::function<void(const std::string& runtime, const std::string& scratch)> make;
         bool needsRoot;
+        bool nothingMadeThere = false; // the runtime folder is another's, or others may write into it
     };
     const Case cases[] = {
+        {"the runtime folder another user's",
+         [](const std::string& runtime, const std::string&) { chown(runtime.c_str(), kOtherUser, kOtherUser); },
+         true, true},
+        {"the runtime folder open to others' writing",
+         [](const std::string& runtime, const std::string&) { chmod(runtime.c_str(), 0777); }, false, true},
         {"open to others",
          [](const std::string& runtime, const std::string&) {
              mkdir((runtime + "/nomlet2").c_str(), 0755);
@@ -143,6 +149,9 @@ TEST(RuntimeDirectory, OneThatCannotBeUsedGivesWayToTheSharedTemporaryFolder) {
         EXPECT_EQ(folder.path, scratch.path() + "/tmp/" + temporaryName());
         EXPECT_EQ(messages, "");
         EXPECT_TRUE(testsupport::entriesOf(scratch.path() + "/elsewhere").empty()) << "made behind a link";
+        if (c.nothingMadeThere) {
+            EXPECT_TRUE(testsupport::entriesOf(runtime).empty()) << "made in the runtime folder";
+        }
     }
 }
 
@@ -194,6 +203,44 @@ TEST(RuntimeDirectory, AnUnresolvableRelativeSettingsFolderIsKeyedByItsAbsoluteP
     EXPECT_EQ(chdir(before), 0);
     free(before);
     EXPECT_NE(keys[0], keys[1]);
+}
+
+// A settings folder past a folder the user may not enter is keyed by the path the walk resolved as far
+// as it went, and the rest tidied: every spelling of it from one working folder is one folder, and so
+// one copy. Root enters every folder, so the keys are the other user's, in a child.
+TEST(RuntimeDirectory, EverySpellingOfAFolderPastOneThatCannotBeEnteredIsOneKey) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running as another user needs root";
+    // A folder the other user can pass on the way to.
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
+    testsupport::ScratchDirectory scratch;
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+    for (const char* name : {"shut", "sub", "other"})
+        ASSERT_EQ(mkdir((scratch.path() + "/" + name).c_str(), 0755), 0);
+    ASSERT_EQ(chmod((scratch.path() + "/shut").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("shut", (scratch.path() + "/players-link").c_str()), 0);
+    ASSERT_EQ(lchown((scratch.path() + "/players-link").c_str(), kOtherUser, kOtherUser), 0);
+    const int folder = open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (fchdir(folder) != 0 || setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 ||
+            setuid(kOtherUser) != 0)
+            _exit(2);
+        const std::string key = platform::settingsFolderKey("shut/nomlet2");
+        for (const char* spelt : {"./shut/nomlet2", "sub/../shut/nomlet2", "shut//nomlet2/", "players-link/nomlet2",
+                                  "shut/./deeper/../nomlet2"})
+            if (platform::settingsFolderKey(spelt) != key)
+                _exit(3);
+        _exit(platform::settingsFolderKey("other/nomlet2") == key ? 4 : 0);
+    }
+    close(folder);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become the other user; 3: a spelling is another key; "
+                                         "4: another folder has the same key";
 }
 
 } // namespace

@@ -152,8 +152,10 @@ bool runAsSettingsOwner() {
     if (!hasRootsIds())
         return true;
     const FolderWalk walk = walkOfSettingsPath();
-    if (walk.owner == 0)
+    if (walk.owner == 0) {
+        keepToRootsFolders();
         return true;
+    }
     const bool rootsHome = homeIsRootsAlone();
     std::string why;
     if (const std::optional<Ids> ids = idsOf(walk.owner, walk.ownersGroup, &why)) {

@@ -12,8 +12,9 @@ namespace platform {
 // uid, the password file's group and groups (where it knows the user, else the group of what was
 // found, which must not be one of the system's), and makes sure root cannot be taken back. Where HOME
 // named root's folder and the settings are not found through it, HOME, USER and LOGNAME are then the
-// user's, as su sets them, so the display and the sound are found as that user finds them. False when
-// root could not be given up, told in one line: the run must stop.
+// user's, as su sets them, so the display and the sound are found as that user finds them. A run that
+// stays root keeps to root's folders from then on (see keepToRootsFolders). False when root could not
+// be given up, told in one line: the run must stop.
 bool runAsSettingsOwner();
 
 } // namespace platform
