@@ -3,6 +3,7 @@
 #include "ControlLook.h"
 #include "ControlMessages.h"
 #include "ControlState.h"
+#include "DialogCode.h"
 #include "FocusMark.h"
 #include "FocusRule.h"
 #include "PushButton.h"

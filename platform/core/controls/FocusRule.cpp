@@ -1,6 +1,6 @@
 #include "FocusRule.h"
 
-#include "PushButton.h"
+#include "DialogCode.h"
 #include "platform/dialogs.h"
 #include "window/WindowManager.h"
 

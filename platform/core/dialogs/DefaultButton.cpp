@@ -2,6 +2,7 @@
 
 #include "DialogNavigation.h"
 #include "DialogWindow.h"
+#include "controls/DialogCode.h"
 #include "controls/FocusMark.h"
 #include "controls/PushButton.h"
 #include "platform/dialogs.h"

@@ -3,6 +3,7 @@
 #include "DefaultButton.h"
 #include "DialogScroll.h"
 #include "DialogWindow.h"
+#include "controls/DialogCode.h"
 #include "controls/FocusMark.h"
 #include "controls/FocusRule.h"
 #include "controls/PushButton.h"
