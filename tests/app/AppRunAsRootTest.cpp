@@ -6,8 +6,8 @@
 #include "OtherHomes.h"
 
 #include "process/RuntimeDirectory.h"
-#include "system/FolderWalk.h"
 #include "support/FileOwner.h"
+#include "system/FolderWalk.h"
 
 #include <atomic>
 #include <fcntl.h>
@@ -410,9 +410,9 @@ TEST_F(OneCopyTest, ARunAsRootThatCannotGiveUpRootStopsWithOneLine) {
         // LeakSanitizer cannot look at a run left with mixed ids at its end (its stop of the threads is
         // refused), so it is not asked to; first, so this entry wins.
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        const Ended ended = home.rootsRun(withLocks(
-            "", {c.standIn, std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
-                                ":verify_asan_link_order=0:detect_leaks=0"}));
+        const Ended ended = home.rootsRun(
+            withLocks("", {c.standIn, std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
+                                          ":verify_asan_link_order=0:detect_leaks=0"}));
         EXPECT_EQ(ended.code, 1) << ended.message;
         EXPECT_EQ(ended.message, "nomlet2: cannot give up root to run as user " + std::to_string(kOtherUser) +
                                      ", whose settings these are (" + c.why +
@@ -464,7 +464,8 @@ TEST_F(OneCopyTest, RootsLinksWithTwoNamesInRootsOwnFolderLeadEveryoneHome) {
         GTEST_SKIP() << why;
     testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     if (!rootsAllTheWay(NOMLET2_BINARY_DIR))
-        GTEST_SKIP() << "a folder on the way to the build tree is not root's, so root's run there is not root's";
+        GTEST_SKIP()
+            << "a folder on the way to the build tree is not root's, so root's run there is not root's";
     struct Case {
         const char* name;
         mode_t mode; // of the folder the links stand in
@@ -496,10 +497,9 @@ TEST_F(OneCopyTest, RootsLinksWithTwoNamesInRootsOwnFolderLeadEveryoneHome) {
         const std::string playersRuntime = homes::runtimeFolderOf(scratch.path());
         testsupport::ScratchDirectory rootsRuntime;
 
-        const Ended player = runCopyAsOtherUser(players, {"--script", script},
-                                                {"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=" + top + "/home/player",
-                                                 playersRuntime},
-                                                "");
+        const Ended player = runCopyAsOtherUser(
+            players, {"--script", script},
+            {"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=" + top + "/home/player", playersRuntime}, "");
         const Ended root = runCopy({"--script", players + "/" + script},
                                    {"NOMLET2_HOME=", "XDG_CONFIG_HOME=", "HOME=" + top + "/root",
                                     "XDG_RUNTIME_DIR=" + rootsRuntime.path()});
@@ -513,9 +513,11 @@ TEST_F(OneCopyTest, RootsLinksWithTwoNamesInRootsOwnFolderLeadEveryoneHome) {
             EXPECT_EQ(ownerOf(playersStore), kPlayers);
             EXPECT_EQ(ownerOf(rootsStore), kRoots);
         } else {
-            EXPECT_NE(player.message.find("passes " + top + "/home, a link another user made"), std::string::npos)
+            EXPECT_NE(player.message.find("passes " + top + "/home, a link another user made"),
+                      std::string::npos)
                 << player.message;
-            EXPECT_NE(root.message.find("passes " + top + "/root, a link another user made"), std::string::npos)
+            EXPECT_NE(root.message.find("passes " + top + "/root, a link another user made"),
+                      std::string::npos)
                 << root.message;
             EXPECT_FALSE(std::filesystem::exists(playersStore));
             EXPECT_FALSE(std::filesystem::exists(rootsStore));
@@ -585,7 +587,8 @@ TEST_F(OneCopyTest, RootNeverWritesIntoAFolderAnotherUserMakesOnItsWayMeanwhile)
         GTEST_SKIP() << why;
     testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     if (!rootsAllTheWay(NOMLET2_BINARY_DIR))
-        GTEST_SKIP() << "a folder on the way to the build tree is not root's, so root's run there is not root's";
+        GTEST_SKIP()
+            << "a folder on the way to the build tree is not root's, so root's run there is not root's";
     constexpr int kRuns = 20;
     testsupport::ScratchDirectory scratch;
     ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);

@@ -179,8 +179,9 @@ TEST_F(FolderWalkTest, ALinkWithASecondNameIsMadeByWhoeverMayWriteIntoItsFolder)
         ASSERT_EQ(chmod(path(c.name).c_str(), c.mode), 0);
         const std::string link = std::string(c.name) + "/home";
         this->link(path("real"), link);
-        ASSERT_EQ(linkat(AT_FDCWD, path(link).c_str(), AT_FDCWD, path(std::string(c.name) + "/again").c_str(), 0),
-                  0);
+        ASSERT_EQ(
+            linkat(AT_FDCWD, path(link).c_str(), AT_FDCWD, path(std::string(c.name) + "/again").c_str(), 0),
+            0);
         const platform::FolderWalk walk = platform::walkToFolder(AT_FDCWD, "", path(link) + "/inner", false);
         if (c.followed) {
             ASSERT_EQ(walk.end, End::Opened);
@@ -233,7 +234,8 @@ TEST_F(FolderWalkTest, AWalkTellsTheDeepestOwnerOnTheWayThatIsNotRoot) {
         {"a player's folder above root's", path("players/roots"), End::Opened, kOtherUser, kPlayersGroup},
         {"a player's folder above a missing name", path("players/roots/missing/deeper"), End::Missing,
          kOtherUser, kPlayersGroup},
-        {"a player's link, not followed", path("holder/others/inner"), End::RefusedLink, kOtherUser, kOtherUser},
+        {"a player's link, not followed", path("holder/others/inner"), End::RefusedLink, kOtherUser,
+         kOtherUser},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,7 +280,8 @@ TEST_F(FolderWalkTest, WithRootsOnlyEveryFolderMustBeRootsAndTheFolderRootsAlone
         EXPECT_EQ(walk.at, c.at);
         EXPECT_NE(walk.problem(c.path).find(c.said), std::string::npos) << walk.problem(c.path);
     }
-    EXPECT_EQ(testsupport::entriesOf(path("players/roots")), std::vector<std::string>{}) << "made in a player's";
+    EXPECT_EQ(testsupport::entriesOf(path("players/roots")), std::vector<std::string>{})
+        << "made in a player's";
 }
 
 // A walk that stops hands back the deepest folder it reached, from which the owner of a path's nearest

@@ -79,7 +79,8 @@ TEST_F(Registry, ALinkedSettingsFileIsWrittenThroughAndStaysALinkAndItsTargetKee
 TEST_F(Registry, ALinkWithASecondNameInTheUsersOwnFolderIsTheirsAndWrittenThrough) {
     const fs::path elsewhere = root_ / "dotfiles";
     fs::create_directory(elsewhere);
-    writeText(elsewhere / "nomlet2.reg", "[HKEY_CURRENT_USER\\SOFTWARE\\BrakkelGames\\Nomlet2]\n\"old\"=hex:05\n");
+    writeText(elsewhere / "nomlet2.reg",
+              "[HKEY_CURRENT_USER\\SOFTWARE\\BrakkelGames\\Nomlet2]\n\"old\"=hex:05\n");
     ASSERT_EQ(chmod(home_.c_str(), 0755), 0);
     fs::create_symlink(elsewhere / "nomlet2.reg", file());
     ASSERT_EQ(linkat(AT_FDCWD, file().c_str(), AT_FDCWD, (home_ / "second").c_str(), 0), 0);

@@ -103,7 +103,9 @@ TEST(RuntimeDirectory, OneThatCannotBeUsedGivesWayToTheSharedTemporaryFolder) {
     };
     const Case cases[] = {
         {"the runtime folder another user's",
-         [](const std::string& runtime, const std::string&) { chown(runtime.c_str(), kOtherUser, kOtherUser); },
+         [](const std::string& runtime, const std::string&) {
+             chown(runtime.c_str(), kOtherUser, kOtherUser);
+         },
          true, true},
         {"the runtime folder open to others' writing",
          [](const std::string& runtime, const std::string&) { chmod(runtime.c_str(), 0777); }, false, true},
@@ -228,8 +230,8 @@ TEST(RuntimeDirectory, EverySpellingOfAFolderPastOneThatCannotBeEnteredIsOneKey)
             setuid(kOtherUser) != 0)
             _exit(2);
         const std::string key = platform::settingsFolderKey("shut/nomlet2");
-        for (const char* spelt : {"./shut/nomlet2", "sub/../shut/nomlet2", "shut//nomlet2/", "players-link/nomlet2",
-                                  "shut/./deeper/../nomlet2"})
+        for (const char* spelt : {"./shut/nomlet2", "sub/../shut/nomlet2", "shut//nomlet2/",
+                                  "players-link/nomlet2", "shut/./deeper/../nomlet2"})
             if (platform::settingsFolderKey(spelt) != key)
                 _exit(3);
         _exit(platform::settingsFolderKey("other/nomlet2") == key ? 4 : 0);

@@ -220,7 +220,8 @@ RuntimeFolder runtimeFolder() {
             return *shared;
     // Every copy of this user that finds no runtime folder of its own meets the others here.
     std::string whyNotTemporary;
-    if (const RuntimeFolder* shared = openShared(all, all.temporary, temporaryName(), false, &whyNotTemporary))
+    if (const RuntimeFolder* shared =
+            openShared(all, all.temporary, temporaryName(), false, &whyNotTemporary))
         return *shared;
     lock.unlock();
     return useOwnRuntimeFolder(why.empty() ? whyNotTemporary : why + ", and " + whyNotTemporary);

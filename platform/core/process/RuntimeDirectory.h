@@ -1,15 +1,14 @@
 #pragma once
 // The per-user folder where copies of the program meet (the lock of a settings folder that cannot be
 // used, the socket of the copies' windows): $XDG_RUNTIME_DIR/nomlet2 where that runtime folder is the
-// user's own and only they may write into it, else /tmp/nomlet2-<uid>. It is
-// reached as the settings folder is, one name at a time through no link another user made (see
-// FolderWalk); its parent is only searched, so a runtime folder of mode 0300 serves. The folder is made
-// 0700 there, opened without following a link and checked on that descriptor: a real folder of the
-// user's that nobody else may enter. Whatever is used inside goes through that descriptor. Where the
-// runtime folder cannot be used, /tmp/nomlet2-<uid> is tried; where neither can, the program makes a
-// private folder of its own and says once what that costs: no other copy is found there, so a second
-// copy cannot bring this one's window to the front, and where the settings folder keeps no copy out
-// either, nothing does.
+// user's own and only they may write into it, else /tmp/nomlet2-<uid>. It is reached as the settings
+// folder is, one name at a time through no link another user made (see FolderWalk); its parent is only
+// searched, so a runtime folder of mode 0300 serves. The folder is made 0700 there, opened without
+// following a link and checked on that descriptor: a real folder of the user's that nobody else may
+// enter. Whatever is used inside goes through that descriptor. Where the runtime folder cannot be used,
+// /tmp/nomlet2-<uid> is tried; where neither can, the program makes a private folder of its own and says
+// once what that costs: no other copy is found there, so a second copy cannot bring this one's window to
+// the front, and where the settings folder keeps no copy out either, nothing does.
 
 #include <string>
 

@@ -87,7 +87,8 @@ std::string FolderWalk::problem(const std::string& shown) const {
         return "the way to the settings folder " + shown + " passes " + at +
                ", a folder of another user's, and a run as root keeps out of it";
     case End::OpenToOthers:
-        return "the settings folder " + shown + " may be written by other users, and a run as root keeps out of it";
+        return "the settings folder " + shown +
+               " may be written by other users, and a run as root keeps out of it";
     case End::Missing:
     case End::Failed:
         break;
@@ -133,7 +134,9 @@ private:
     }
     // Links the system's own (root's) and the running user's own are followed; another user's could
     // lead a run as root anywhere that user chose.
-    bool mayFollow(const std::optional<uid_t>& maker) const { return maker && (*maker == 0 || *maker == geteuid()); }
+    bool mayFollow(const std::optional<uid_t>& maker) const {
+        return maker && (*maker == 0 || *maker == geteuid());
+    }
 
     bool make_;
     bool searchOnly_;

@@ -15,11 +15,11 @@ namespace platform {
 
 struct FolderWalk {
     enum class End {
-        Opened,      // folder is open
-        Missing,     // a name on the way is not there (only where nothing is made)
-        RefusedLink, // a link another user made is on the way
-        NotEntered,  // a folder on the way, or the folder itself, may not be entered by this user
-        NotMade,     // a missing folder on the way could not be made
+        Opened,       // folder is open
+        Missing,      // a name on the way is not there (only where nothing is made)
+        RefusedLink,  // a link another user made is on the way
+        NotEntered,   // a folder on the way, or the folder itself, may not be entered by this user
+        NotMade,      // a missing folder on the way could not be made
         OthersFolder, // rootsOnly: a folder on the way, or the folder itself, is another user's
         OpenToOthers, // rootsOnly: other users may write into the folder itself
         Failed        // anything else: the path is too long, a file stands on the way, a loop of links

@@ -66,8 +66,8 @@ std::optional<Ids> idsOf(uid_t user, gid_t foundGroup, std::string* why) {
     const passwd* entry = getpwuid(user);
     if (!entry || !entry->pw_name) {
         if (foundGroup < kFirstUsersGroup) {
-            *why = "the password file does not know the user, and their folder's group, " + groupNamed(foundGroup) +
-                   ", is one of the system's";
+            *why = "the password file does not know the user, and their folder's group, " +
+                   groupNamed(foundGroup) + ", is one of the system's";
             return std::nullopt;
         }
         return Ids{user, foundGroup, {foundGroup}};
@@ -115,7 +115,8 @@ std::string whyIdsNotHeld(const Ids& ids) {
     gid_t saved = 0;
     // Given no valid id, setfsgid and setfsuid answer the one they have and change nothing.
     if (getresgid(&real, &effective, &saved) != 0 || real != ids.group || effective != ids.group ||
-        saved != ids.group || setfsgid(static_cast<gid_t>(-1)) != static_cast<int>(ids.group) || setgid(0) == 0)
+        saved != ids.group || setfsgid(static_cast<gid_t>(-1)) != static_cast<int>(ids.group) ||
+        setgid(0) == 0)
         return "the group: root's group could still be taken back";
     uid_t users[3] = {};
     if (getresuid(&users[0], &users[1], &users[2]) != 0 || users[0] != ids.user || users[1] != ids.user ||
