@@ -579,9 +579,10 @@ TEST_F(OneCopyTest, APlayersFolderInAFolderOfRootsMakesTheRunThePlayers) {
 }
 
 // Root runs again and again on a settings folder in a shared folder of root's (1777) while another user
-// keeps making the folder on the way: whichever of them comes first, root never makes, writes or keeps
-// anything in that user's folder. It runs as that user where the folder was there to see, and where
-// it came meanwhile the run says so in one line and saves nothing.
+// keeps making and removing the folder on the way: whichever of them comes first, root never makes,
+// writes or keeps anything in that user's folder. It runs as that user where the folder was there to
+// see, and where it came meanwhile the run says so in one line and saves nothing. (Root's anything in
+// the folder would keep that user from removing it, and stay to be found.)
 TEST_F(OneCopyTest, RootNeverWritesIntoAFolderAnotherUserMakesOnItsWayMeanwhile) {
     if (const std::string why = whyTheOtherUserCannotRun(); !why.empty())
         GTEST_SKIP() << why;
@@ -589,7 +590,10 @@ TEST_F(OneCopyTest, RootNeverWritesIntoAFolderAnotherUserMakesOnItsWayMeanwhile)
     if (!rootsAllTheWay(NOMLET2_BINARY_DIR))
         GTEST_SKIP()
             << "a folder on the way to the build tree is not root's, so root's run there is not root's";
-    constexpr int kRuns = 20;
+    constexpr int kRuns = 30;
+    // Its runs, given root's runtime folder, keep their lock in /tmp/nomlet2-UID.
+    const uid_t other = homes::thisProcessesUserWithoutAnEntry(2);
+    homes::TemporaryFolderOf othersTemporary(other);
     testsupport::ScratchDirectory scratch;
     ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
     const std::string shared = scratch.path() + "/shared";
@@ -600,10 +604,16 @@ TEST_F(OneCopyTest, RootNeverWritesIntoAFolderAnotherUserMakesOnItsWayMeanwhile)
     testsupport::ScratchDirectory rootsHome;
     const pid_t maker = fork();
     if (maker == 0) {
-        if (!homes::becomeOtherUser())
+        if (!homes::becomeOtherUser(other))
             _exit(1);
-        for (;;)
+        // There about half the time, so that root's runs meet it in every order.
+        constexpr useconds_t kHalfPeriod = 300;
+        for (;;) {
             mkdir(contested.c_str(), 0755);
+            usleep(kHalfPeriod);
+            rmdir(contested.c_str());
+            usleep(kHalfPeriod);
+        }
     }
     ASSERT_GT(maker, 0);
     for (int run = 0; run < kRuns; ++run) {
@@ -613,7 +623,7 @@ TEST_F(OneCopyTest, RootNeverWritesIntoAFolderAnotherUserMakesOnItsWayMeanwhile)
         EXPECT_EQ(ended.code, 0) << "run " << run << ": " << ended.message;
         EXPECT_LE(lines(ended.message), 1u) << "run " << run << ": " << ended.message;
         struct stat info {};
-        if (lstat(contested.c_str(), &info) == 0 && info.st_uid == kOtherUser) {
+        if (lstat(contested.c_str(), &info) == 0 && info.st_uid == other) {
             EXPECT_EQ(rootsIn(contested), std::vector<std::string>{}) << "run " << run;
         }
         std::error_code ignored;

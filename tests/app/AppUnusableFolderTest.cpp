@@ -26,6 +26,8 @@ using homes::kOtherUser;
 using homes::readText;
 using homes::runCopyAsOtherUser;
 using homes::runtimeFolderOf;
+using homes::TemporaryFolderOf;
+using homes::thisProcessesUserWithoutAnEntry;
 using homes::userWithoutAnEntry;
 using homes::whyTheOtherUserCannotRun;
 using homes::withLocks;
@@ -192,40 +194,6 @@ TEST_F(OneCopyTest, OnSshfsAFolderTheServerDoesNotLetThePlayerEnterIsSaidInOneLi
     EXPECT_EQ(readText(store), before);
     EXPECT_EQ(testsupport::entriesOf(home()), names) << "something was made there";
 }
-
-// A user without an entry that no other test process takes: this test's own process under ctest and the
-// one-process run beside it each keep to a /tmp/nomlet2-UID of their own. nth tells a process's users
-// apart.
-uid_t thisProcessesUserWithoutAnEntry(uid_t nth) {
-    constexpr uid_t kProcesses = 10000;
-    constexpr uid_t kUsersEach = 2;
-    const uid_t slot = static_cast<uid_t>(getpid()) % kProcesses;
-    return userWithoutAnEntry(kOtherUser - 1 - slot * kUsersEach - nth);
-}
-
-// /tmp/nomlet2-UID of a user nothing else runs as, removed at the end of the scope when it was not there
-// before.
-class TemporaryFolderOf {
-public:
-    explicit TemporaryFolderOf(uid_t user) : path_("/tmp/nomlet2-" + std::to_string(user)) {
-        struct stat info {};
-        left_ = lstat(path_.c_str(), &info) == 0;
-    }
-    ~TemporaryFolderOf() {
-        std::error_code ignored;
-        if (!left_)
-            std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolderOf(const TemporaryFolderOf&) = delete;
-    TemporaryFolderOf& operator=(const TemporaryFolderOf&) = delete;
-
-    const std::string& path() const { return path_; }
-    bool wasThere() const { return left_; }
-
-private:
-    std::string path_;
-    bool left_ = false;
-};
 
 // folder (a scratch folder made while TMPDIR is the build tree) made player's, with their runtime folder
 // of mode runtimeMode in it and a file on the way to the settings folder "file/nomlet2".

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <pwd.h>
@@ -57,6 +58,40 @@ inline uid_t userWithoutAnEntry(uid_t from = kOtherUser - 1) {
         --user;
     return user;
 }
+
+// A user without an entry that no other test process takes: this test's own process under ctest and the
+// one-process run beside it each keep to a /tmp/nomlet2-UID of their own. nth (below kUsersEach) tells
+// a process's users apart.
+inline uid_t thisProcessesUserWithoutAnEntry(uid_t nth) {
+    constexpr uid_t kProcesses = 10000;
+    constexpr uid_t kUsersEach = 3;
+    const uid_t slot = static_cast<uid_t>(getpid()) % kProcesses;
+    return userWithoutAnEntry(kOtherUser - 1 - slot * kUsersEach - nth);
+}
+
+// /tmp/nomlet2-UID of a user nothing else runs as, removed at the end of the scope when it was not there
+// before.
+class TemporaryFolderOf {
+public:
+    explicit TemporaryFolderOf(uid_t user) : path_("/tmp/nomlet2-" + std::to_string(user)) {
+        struct stat info {};
+        left_ = lstat(path_.c_str(), &info) == 0;
+    }
+    ~TemporaryFolderOf() {
+        std::error_code ignored;
+        if (!left_)
+            std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolderOf(const TemporaryFolderOf&) = delete;
+    TemporaryFolderOf& operator=(const TemporaryFolderOf&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool wasThere() const { return left_; }
+
+private:
+    std::string path_;
+    bool left_ = false;
+};
 
 // Becomes user (kOtherUser unless told), with its own group and no other; in a child about to run the
 // program.
