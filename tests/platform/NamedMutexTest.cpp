@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +21,7 @@
 #include "process/RuntimeDirectory.h"
 #include "process/SettingsFolderLock.h"
 #include "support/ChildTest.h"
+#include "support/OtherUser.h"
 #include "support/ScratchHome.h"
 
 namespace {
@@ -219,8 +219,12 @@ TEST_F(NamedMutexTest, AnUnreachableRelativeFolderInTwoWorkingFoldersIsTwoFolder
     constexpr uid_t kPlayer = 65534;
     if (geteuid() != 0)
         GTEST_SKIP() << "running as another user needs root";
+    // Folders the child reaches as it reaches the build tree, whatever TMPDIR is.
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     testsupport::ScratchDirectory scratch;
     ASSERT_EQ(chmod(scratch.path().c_str(), 0711), 0);
+    if (const std::string why = testsupport::whyUserCannotReach(kPlayer, scratch.path()); !why.empty())
+        GTEST_SKIP() << why;
     for (const char* name : {"runtime", "one", "two"}) {
         ASSERT_EQ(mkdir((scratch.path() + "/" + name).c_str(), 0700), 0);
         ASSERT_EQ(chown((scratch.path() + "/" + name).c_str(), kPlayer, kPlayer), 0);
@@ -231,8 +235,7 @@ TEST_F(NamedMutexTest, AnUnreachableRelativeFolderInTwoWorkingFoldersIsTwoFolder
     testing::internal::CaptureStderr();
     const pid_t child = fork();
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(kPlayer) != 0 || setuid(kPlayer) != 0 ||
-            chdir((scratch.path() + "/one").c_str()) != 0)
+        if (!testsupport::becomeUser(kPlayer) || chdir((scratch.path() + "/one").c_str()) != 0)
             _exit(2);
         setenv("NOMLET2_HOME", "shut/nomlet2", 1);
         setenv("XDG_RUNTIME_DIR", (scratch.path() + "/runtime").c_str(), 1);

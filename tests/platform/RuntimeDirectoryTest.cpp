@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <functional>
-#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "process/RuntimeDirectory.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -70,14 +70,18 @@ TEST(RuntimeDirectory, TheReachedPathNamesTheFolderCheckedWhateverStandsAtItsPat
 TEST(RuntimeDirectory, ARuntimeFolderThatMayOnlyBeSearchedServes) {
     if (geteuid() != 0)
         GTEST_SKIP() << "running as another user needs root";
+    // Folders the child reaches as it reaches the build tree, whatever TMPDIR is.
+    testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     testsupport::ScratchDirectory scratch;
     ASSERT_EQ(chmod(scratch.path().c_str(), 0711), 0);
+    if (const std::string why = testsupport::whyUserCannotReach(kOtherUser, scratch.path()); !why.empty())
+        GTEST_SKIP() << why;
     const std::string runtime = scratch.path() + "/runtime";
     ASSERT_EQ(mkdir(runtime.c_str(), 0300), 0);
     ASSERT_EQ(chown(runtime.c_str(), kOtherUser, kOtherUser), 0);
     const pid_t child = fork();
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)
+        if (!testsupport::becomeUser(kOtherUser))
             _exit(2);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         // Nothing to fall back on: only the runtime folder can be the answer.
