@@ -221,6 +221,8 @@ TEST(RuntimeDirectory, EverySpellingOfAFolderPastOneThatCannotBeEnteredIsOneKey)
     testsupport::ScopedVariable temporary("TMPDIR", NOMLET2_BINARY_DIR);
     testsupport::ScratchDirectory scratch;
     ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+    if (const std::string why = testsupport::whyUserCannotReach(kOtherUser, scratch.path()); !why.empty())
+        GTEST_SKIP() << why;
     for (const char* name : {"shut", "sub", "other"})
         ASSERT_EQ(mkdir((scratch.path() + "/" + name).c_str(), 0755), 0);
     ASSERT_EQ(chmod((scratch.path() + "/shut").c_str(), 0700), 0);
@@ -230,8 +232,7 @@ TEST(RuntimeDirectory, EverySpellingOfAFolderPastOneThatCannotBeEnteredIsOneKey)
     ASSERT_GE(folder, 0);
     const pid_t child = fork();
     if (child == 0) {
-        if (fchdir(folder) != 0 || setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 ||
-            setuid(kOtherUser) != 0)
+        if (fchdir(folder) != 0 || !testsupport::becomeUser(kOtherUser))
             _exit(2);
         const std::string key = platform::settingsFolderKey("shut/nomlet2");
         for (const char* spelt : {"./shut/nomlet2", "sub/../shut/nomlet2", "shut//nomlet2/",
