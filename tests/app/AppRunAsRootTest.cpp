@@ -525,14 +525,19 @@ TEST_F(OneCopyTest, RootsLinksWithTwoNamesInRootsOwnFolderLeadEveryoneHome) {
     }
 }
 
-// Every name under folder (itself included) that is root's, where folder is the player's.
+// Every name under folder (itself included) that is root's. A name gone meanwhile (another user's
+// folder removed as it is looked at) is nobody's.
 std::vector<std::string> rootsIn(const std::string& folder) {
+    const auto isRoots = [](const std::string& path) {
+        struct stat info {};
+        return lstat(path.c_str(), &info) == 0 && info.st_uid == 0;
+    };
     std::vector<std::string> found;
-    std::error_code ignored;
-    if (ownerOf(folder) == kRoots)
+    if (isRoots(folder))
         found.push_back(folder);
+    std::error_code ignored;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
-        if (ownerOf(entry.path().string()) == kRoots)
+        if (isRoots(entry.path().string()))
             found.push_back(entry.path().string());
     return found;
 }
