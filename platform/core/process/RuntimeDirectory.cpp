@@ -58,6 +58,11 @@ std::string joined(const std::string& folder, const std::string& name) {
     return folder == "/" ? folder + name : folder + "/" + name;
 }
 
+// A path that names whatever fd is open on, through /proc.
+std::string throughDescriptor(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 // The same folder answered as before where it is still the one opened then, so its reached path stays
 // what it was; else the new one, kept. Nothing where the folder cannot be looked at (errno says why).
 // Under the lock.
@@ -74,7 +79,7 @@ OpenFolder* kept(Folders& all, FileDescriptor fd, const std::string& path) {
     open->folder.fd = fd.get();
     open->folder.path = path;
     // A path through the descriptor names the folder checked, whatever stands at its path later.
-    const std::string reached = "/proc/self/fd/" + std::to_string(fd.get());
+    const std::string reached = throughDescriptor(fd.get());
     struct stat there {};
     const bool answers =
         stat(reached.c_str(), &there) == 0 && there.st_dev == info.st_dev && there.st_ino == info.st_ino;
@@ -135,7 +140,7 @@ const RuntimeFolder* openShared(Folders& all, const std::string& parent, const s
     const int above = walk.folder.get();
     struct stat parentInfo {};
     if (parentOwn && (fstat(above, &parentInfo) != 0 || parentInfo.st_uid != geteuid() ||
-                      (parentInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
+                      othersMayWriteInto(parentInfo))) {
         *why = "the folder " + parent + " is not the user's own";
         return nullptr;
     }
@@ -195,7 +200,7 @@ template <typename Text> std::string digestOf(const Text& text) {
 // The path the open folder fd has now, as the system tells it; empty where /proc does not answer.
 std::string pathOf(int fd) {
     char path[PATH_MAX];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const std::string link = throughDescriptor(fd);
     const ssize_t length = readlink(link.c_str(), path, sizeof path);
     if (length <= 0 || static_cast<size_t>(length) >= sizeof path || path[0] != '/')
         return {};

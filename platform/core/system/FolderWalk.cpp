@@ -98,10 +98,6 @@ std::string FolderWalk::problem(const std::string& shown) const {
 
 namespace {
 
-bool openToOthers(const struct stat& folder) {
-    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
-
 // One walk: where it stands, what is left of the path, and whose the way was so far.
 class Walker {
 public:
@@ -222,7 +218,7 @@ FolderWalk Walker::walk(int from, const std::string& shownFrom, const std::strin
         if (auto stop = standIn(info, shown))
             return std::move(*stop);
     }
-    if (rootsOnly_ && openToOthers(hereInfo_))
+    if (rootsOnly_ && othersMayWriteInto(hereInfo_))
         return stopped(FolderWalk::End::OpenToOthers, 0, "");
     FolderWalk walk;
     if (searchOnly_)

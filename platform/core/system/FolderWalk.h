@@ -10,6 +10,7 @@
 #include "system/FileDescriptor.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -56,5 +57,11 @@ FolderWalk walkToFolder(int from, const std::string& shownFrom, const std::strin
 
 // Whether error says this user may not enter a folder (or look up a name in it).
 bool refusesEntry(int error);
+
+// Whether users other than its owner may write into the folder looked at as folder (a group or other
+// write bit): nobody can then say who put a name there.
+inline bool othersMayWriteInto(const struct stat& folder) {
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
 
 } // namespace platform

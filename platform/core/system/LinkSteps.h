@@ -3,6 +3,8 @@
 // from the descriptor it was looked at through, under the limit the system itself keeps before it calls
 // a chain of links a loop.
 
+#include "system/FolderWalk.h"
+
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -23,7 +25,7 @@ public:
     static std::optional<uid_t> makerOf(const struct stat& link, const struct stat& folder) {
         if (link.st_nlink == 1)
             return link.st_uid;
-        if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        if (!othersMayWriteInto(folder))
             return folder.st_uid;
         return std::nullopt;
     }
